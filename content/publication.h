@@ -1,0 +1,47 @@
+#pragma once
+// One loaded publication: the text arena, the tag index, the header and the eight
+// element tables. A test makes a fresh one; two never share anything.
+#include "content/element_tables.h"
+#include "content/publication_header.h"
+
+#include <cstdint>
+#include <span>
+#include <string_view>
+#include <vector>
+
+namespace zembrik {
+
+constexpr uint32_t TEXT_ARENA_GRAIN = 2048;
+
+struct TagIndexEntry {
+    uint32_t position; // offset of the '<' of the pair's open tag in the text
+    uint32_t kind_extent; // low 16 bits kind (0: no close found), high 16 bits extent
+    uint16_t kind() const { return static_cast<uint16_t>(kind_extent & 0xFFFF); }
+    uint16_t extent() const { return static_cast<uint16_t>(kind_extent >> 16); }
+};
+static_assert(sizeof(TagIndexEntry) == 8);
+
+struct Publication {
+    PublicationHeader header;
+    std::vector<char> text_arena; // the text, then zeros up to a multiple of 2048
+    uint32_t text_length = 0;
+    uint32_t tag_count = 0;
+    std::vector<TagIndexEntry> tag_index; // index block: tag_count * 64 + 2304 bytes
+    ElementTable tables[TABLE_COUNT];
+
+    ElementTable& table(TableIndex t) { return tables[t]; }
+    const ElementTable& table(TableIndex t) const { return tables[t]; }
+
+    // The text that a span covers; empty for NO_REF or a span outside the text.
+    std::string_view span(TextRef ref, uint32_t length) const {
+        if (ref == NO_REF || ref > text_length || length > text_length - ref) return {};
+        return {text_arena.data() + ref, length};
+    }
+};
+
+// Loads the resource bytes (the text ends at the first zero byte or the end) into
+// pub, whose header start-up has already prepared. Returns 1 in every case; an
+// empty resource gives an empty publication.
+uint32_t load_publication(Publication& pub, std::span<const uint8_t> resource);
+
+} // namespace zembrik

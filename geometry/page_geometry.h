@@ -1,0 +1,47 @@
+#pragma once
+// Placement of the page and its elements in world space, the front test and the
+// cursor hit test.
+#include "geometry/view_state.h"
+
+#include <cstdint>
+
+namespace zembrik {
+
+constexpr int32_t PAGE_UNITS = 1000;
+
+struct WorldPoint {
+    double x = 0, y = 0, z = 0;
+};
+
+struct WorldQuad {
+    WorldPoint corner[4]; // top-left, top-right, bottom-right, bottom-left
+    ScreenPoint s[4];     // S1..S4: projected overlay pixels or page-surface pixels
+};
+
+// The page size as the header gives it.
+struct PageSize {
+    int32_t width = 600;
+    int32_t height = 450;
+    int32_t half_width = 300;
+};
+
+struct PageGeometry {
+    WorldQuad page_quad;
+    WorldQuad video_quad;
+    WorldPoint front_probe;
+    int32_t front_visible = 1;
+};
+
+void place_element_rect(ViewState& view, const PageSize& page, int16_t x, int16_t y, int16_t w,
+                        int16_t h, WorldQuad& quad, int32_t project);
+void set_page_geometry(PageGeometry& geometry, const PageSize& page);
+// Projects front_probe and copies in_front into front_visible.
+void run_front_test(ViewState& view, PageGeometry& geometry);
+void project_quad(ViewState& view, WorldQuad& quad);
+
+enum class HitResult { miss, hit };
+// Tests (x, y) against the screen corners of page_quad as last projected.
+HitResult hit_test(const PageGeometry& geometry, int32_t x, int32_t y);
+inline const char* hit_text(HitResult r) { return r == HitResult::hit ? "Hit" : "Miss"; }
+
+} // namespace zembrik

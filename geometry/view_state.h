@@ -1,0 +1,42 @@
+#pragma once
+// The orientation and distance of the sheet, and the one road from world space to
+// overlay pixels.
+#include <cstdint>
+
+namespace zembrik {
+
+constexpr int32_t FOCAL_LENGTH = 1000;
+constexpr double HALF_PI_APPROX = 1.57079632;
+constexpr int32_t FAILED_COORDINATE = INT32_MIN; // a projection that cannot be placed
+
+struct ScreenPoint {
+    int32_t x = 0;
+    int32_t y = 0;
+    friend bool operator==(const ScreenPoint&, const ScreenPoint&) = default;
+};
+
+struct ViewState {
+    double spin_angle = 0.0;
+    double spin_cos = 1.0, spin_sin = 0.0;
+    double roll_angle = -1.57;
+    double roll_cos = 0.0, roll_sin = -1.0; // those of minus a quarter turn, not of -1.57
+    double tilt_angle = 0.0;
+    double tilt_cos = 1.0, tilt_sin = 0.0;
+    int32_t view_distance = 1024;
+    int32_t centre_x = 0, centre_y = 0; // set once at start-up
+    int32_t turn_angle = 0;             // 1/10000 radian, 0..31400
+    int32_t turn_side = 1;              // 1 left half curls, 2 right half
+    int32_t in_front = 0;               // written by every project_point
+};
+
+// Rotates and projects (x, y, z); sets view.in_front.
+void project_point(ViewState& view, double x, double y, double z, int32_t centre_x,
+                   int32_t centre_y, int32_t distance, ScreenPoint& result);
+
+// Reduces by the nearest multiple of pi (not 2 pi); 0 stays 0.
+void reduce_angle(double angle, double& result);
+
+// Round to nearest, ties to even: the one real-to-integer conversion of the program.
+double round_half_even(double v);
+
+} // namespace zembrik

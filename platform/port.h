@@ -1,0 +1,149 @@
+#pragma once
+// The platform port: what the application asks of a window system, in its own words,
+// and the events that come back. Each adapter (Qt, Win32, headless) is a thin
+// translation of this header; nothing above platform/ sees a platform header.
+#include "geometry/view_state.h"
+#include "render/bitmap_library.h"
+#include "render/draw_surface.h"
+
+#include <cstdint>
+#include <span>
+
+namespace zembrik {
+
+constexpr int32_t TICK_TIMER_ID = 100;
+constexpr int32_t AUTO_TIMER_ID = 200;
+constexpr int32_t TICK_INTERVAL_MS = 40;
+constexpr int32_t ABOUT_COMMAND = 1900;
+constexpr int32_t AUTO_BUTTON_ID = 500;
+
+struct Rect {
+    int32_t x = 0, y = 0, width = 0, height = 0;
+    friend bool operator==(const Rect&, const Rect&) = default;
+};
+
+struct ScreenSize {
+    int32_t width = 0, height = 0;
+};
+
+enum class WindowRole { panel, overlay };
+enum class SliderRole { distance, turn };
+enum class MouseMessage { move, left_down, left_up, right_down };
+
+// The panel window: caption, outer rectangle, and its one menu ("&About" > "&About").
+struct PanelSpec {
+    const char* caption = "";
+    Rect outer;
+    const char* menu_title = "";
+    const char* menu_item = "";
+    int32_t menu_command = 0;
+};
+
+// The About box: caption, font, the centred text lines and the close button.
+struct AboutBoxSpec {
+    const char* caption = "";
+    const char* font_name = "";
+    int32_t font_points = 0;
+    const char* lines[5] = {}; // rows 2 to 6 of the template, top to bottom
+    const char* button_text = "";
+    int32_t button_id = 0;
+};
+
+// One decoded frame of a clip: pixel words 0x00RRGGBB, top row first, `stride`
+// words from one row to the next. Valid until the next decode or close.
+struct ClipFrame {
+    int32_t width = 0;
+    int32_t height = 0;
+    int32_t stride = 0;
+    const uint32_t* top_row = nullptr;
+};
+
+// Reads the first stream of an AVI clip. Holds at most one decoded frame.
+class ClipDecoder {
+public:
+    virtual ~ClipDecoder() = default;
+    // Opens file_name as an AVI file only; false when it cannot be opened or holds
+    // no video stream first.
+    virtual bool open(const char* file_name) = 0;
+    // Decodes frame `index` of the first stream; false when there is no such frame.
+    virtual bool decode(uint32_t index, ClipFrame& out) = 0;
+    virtual void close() = 0;
+};
+
+// What the adapter reports back; the shell's application implements it.
+class PortEvents {
+public:
+    virtual ~PortEvents() = default;
+    virtual void on_timer(int32_t timer_id, uint32_t time_ms) = 0;
+    virtual void on_slider_moved(SliderRole slider) = 0;
+    virtual void on_button_clicked(int32_t control_id) = 0;
+    virtual void on_menu_command(int32_t command) = 0;
+    // lparam: client x in the low 16 bits, client y in the high 16 bits.
+    virtual void on_panel_mouse(MouseMessage message, uint32_t lparam) = 0;
+    virtual void on_panel_paint() = 0;
+    virtual void on_overlay_paint() = 0;
+    // The user closed the panel: the adapter destroys it after this returns.
+    virtual void on_panel_destroy() = 0;
+    // About box: a command from it (notification code and control id; Esc arrives
+    // as id 2, IDCANCEL), and its close request.
+    virtual void on_about_command(int32_t notification, int32_t control_id) = 0;
+    virtual void on_about_close() = 0;
+};
+
+class Port {
+public:
+    virtual ~Port() = default;
+
+    // Screen, time, resources.
+    virtual ScreenSize screen_size() = 0;
+    virtual uint32_t milliseconds() = 0;
+    virtual std::span<const uint8_t> publication_resource() = 0; // empty when missing
+    virtual BitmapLibrary& bitmaps() = 0;
+    virtual ClipDecoder& clip_decoder() = 0;
+
+    // The control panel and its controls, created hidden until show_panel.
+    virtual void create_panel(const PanelSpec& spec) = 0;
+    virtual void create_slider(SliderRole slider, Rect client, int32_t minimum, int32_t maximum,
+                               int32_t position) = 0;
+    virtual int32_t slider_position(SliderRole slider) = 0;
+    virtual void create_button(Rect client, int32_t control_id, const char* text) = 0;
+    virtual void create_edit_field(Rect client, int32_t control_id) = 0;
+    virtual void set_hit_field_text(const char* text) = 0; // the first edit field
+    virtual void show_panel() = 0;
+
+    // The overlay: created and shown without painting anything; returns the rectangle
+    // actually created.
+    virtual Rect create_overlay(Rect requested) = 0;
+    // Copies the screen rectangle at (x, y), into.width x into.height, into `into`.
+    virtual void snapshot_screen(int32_t x, int32_t y, DrawSurface& into) = 0;
+    // Shows the finished frame in the overlay (called from on_overlay_paint).
+    virtual void present(const DrawSurface& back_buffer, int32_t width, int32_t height) = 0;
+
+    // Invalidate the whole client area and update at once: the window's paint event
+    // (on_panel_paint / on_overlay_paint) runs before this returns.
+    virtual void repaint(WindowRole window) = 0;
+
+    // Timers: every interval_ms, on_timer(timer_id, time).
+    virtual void start_timer(int32_t timer_id, int32_t interval_ms) = 0;
+    virtual void kill_timer(int32_t timer_id) = 0;
+
+    // Cursor, capture, window order, focus.
+    virtual ScreenPoint cursor_position() = 0;
+    // Absolute move: 0..65535 across the primary screen in each axis.
+    virtual void move_cursor_absolute(int32_t ax, int32_t ay) = 0;
+    virtual void capture_mouse() = 0; // to the panel
+    virtual void release_capture() = 0;
+    virtual void set_topmost(WindowRole window, bool topmost) = 0;
+    virtual void set_focus(WindowRole window) = 0;
+    virtual void show_arrow_cursor() = 0;
+
+    // The modal About box: returns when end_about_box has been called from one of its
+    // events. Timers and paints go on while it is open.
+    virtual void run_about_box(const AboutBoxSpec& spec) = 0;
+    virtual void end_about_box() = 0;
+
+    // Ends the event loop with this exit code.
+    virtual void post_quit(int32_t exit_code) = 0;
+};
+
+} // namespace zembrik

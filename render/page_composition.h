@@ -1,0 +1,37 @@
+#pragma once
+// The elements of page 1: painted once into page_surface, and in every front-facing
+// frame in perspective onto back_buffer.
+#include "render/bitmap_library.h"
+#include "render/draw_surface.h"
+
+#include <cstdint>
+
+namespace zembrik {
+
+struct Scene;
+
+constexpr int32_t MAX_DRAW_LIST = 255;
+constexpr int32_t MAX_IMAGE_SURFACES = 64;
+constexpr int32_t ELEMENT_BOX = 2;
+constexpr int32_t ELEMENT_IMAGE = 3;
+
+struct DrawListEntry {
+    uint32_t element = 0; // index of the record in its table
+    int32_t kind = 0;     // ELEMENT_BOX or ELEMENT_IMAGE
+    DrawSurface* surface = nullptr;
+};
+
+struct PageComposition {
+    DrawListEntry draw_list[MAX_DRAW_LIST];
+    int32_t draw_list_count = 0;
+    DrawSurface image_surfaces[MAX_IMAGE_SURFACES];
+    int32_t image_surface_count = 0;
+    int32_t first_composition = 0;
+    char bitmap_name[256] = {};
+};
+
+void create_image_surfaces(Scene& scene, int32_t page, BitmapLibrary& bitmaps);
+void compose_page(Scene& scene, int32_t page);
+void release_image_surfaces(Scene& scene);
+
+} // namespace zembrik

@@ -1,0 +1,32 @@
+#pragma once
+// Everything that decides what a frame looks like, owned in one place and passed by
+// reference. Large: allocate it with the application, not on a small stack.
+#include "content/publication.h"
+#include "geometry/page_geometry.h"
+#include "geometry/view_state.h"
+#include "render/draw_surface.h"
+#include "render/page_composition.h"
+#include "render/textured_line.h"
+
+namespace zembrik {
+
+struct Scene {
+    Publication publication;
+    ViewState view;
+    PageGeometry geometry;
+    RasterState raster;
+    PageComposition composition;
+    DrawSurface page_surface;     // 600 x 450 for the whole run
+    DrawSurface video_surface;    // 224 x 172
+    DrawSurface desktop_snapshot; // overlay size
+    DrawSurface back_buffer;      // overlay size
+    int32_t overlay_width = 1024;
+    int32_t overlay_height = 768;
+
+    PageSize page_size() const {
+        const PublicationHeader& h = publication.header;
+        return {h.page_width, h.page_height, h.half_width};
+    }
+};
+
+} // namespace zembrik

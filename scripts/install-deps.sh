@@ -1,0 +1,29 @@
+#!/usr/bin/env bash
+# Installs every package the project needs on a fresh Debian 12 machine.
+# Runs as root, or through sudo when started by another user.
+set -euo pipefail
+
+packages=(
+    build-essential cmake ninja-build pkg-config clang libclang-rt-14-dev
+    libgtest-dev libgmock-dev libbenchmark-dev
+    libpng-dev libpixman-1-dev
+    libavformat-dev libavcodec-dev libswscale-dev libavutil-dev
+    qt6-base-dev libgl-dev
+    xvfb xdotool imagemagick x11-utils fonts-dejavu-core
+)
+
+as_root=()
+if [ "$(id -u)" -ne 0 ]; then
+    as_root=(sudo)
+fi
+
+missing=()
+for p in "${packages[@]}"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+if [ ${#missing[@]} -eq 0 ]; then
+    exit 0
+fi
+export DEBIAN_FRONTEND=noninteractive
+"${as_root[@]}" apt-get update -q
+"${as_root[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"
