@@ -94,6 +94,11 @@ class Port {
 public:
     virtual ~Port() = default;
 
+    // Where the adapter reports events; set once, before start-up.
+    virtual void attach(PortEvents& events) = 0;
+    // Runs the event loop until post_quit; returns its exit code.
+    virtual int32_t run_event_loop() = 0;
+
     // Screen, time, resources.
     virtual ScreenSize screen_size() = 0;
     virtual uint32_t milliseconds() = 0;
