@@ -37,6 +37,11 @@ void project_point(ViewState& view, double x, double y, double z, int32_t centre
 void reduce_angle(double angle, double& result);
 
 // Round to nearest, ties to even: the one real-to-integer conversion of the program.
+// Independent of the floating-point environment's rounding mode.
 double round_half_even(double v);
+
+// round_half_even into a signed 32-bit coordinate; a value that is not finite or lies
+// outside the int32 range becomes FAILED_COORDINATE.
+int32_t round_to_coordinate(double v);
 
 } // namespace zembrik

@@ -4,9 +4,72 @@
 #include "geometry/page_geometry.h"
 #include "render/textured_line.h"
 
+#include <cmath>
+#include <numbers>
+
 namespace zembrik {
 
-// Reads view.turn_angle and view.turn_side; a half width of 0 draws nothing.
+// One sample of the curve: the projected ends of its column and the page column it
+// shows (the walked arc length, rounded). Sample 0 and samples past the page's width
+// draw nothing.
+struct CurlSample {
+    int32_t index = 0;
+    double x = 0, z = 0; // the curve point in world space
+    ScreenPoint top, bottom;
+    double arc = 0;      // length walked from the spine up to this sample
+    int32_t col = 0;     // page column shown, valid when draws
+    bool draws = false;
+};
+
+// Walks the HW + 2 samples of the curve for view.turn_angle, projecting each column's
+// ends, and hands each sample to visit(const CurlSample&) in order. draw_curled_page
+// draws the samples that draw; tests inspect them. A half width of 0 walks nothing.
+template <class Visit>
+void walk_curl_samples(ViewState& view, const PageSize& page, Visit&& visit) {
+    const int32_t hw = page.half_width;
+    if (hw <= 0 || page.width <= 0) return;
+    constexpr double P = HALF_PI_APPROX;
+    const double a = view.turn_angle / 10000.0;
+    const double q = std::numbers::pi / page.width; // the first sample sits past the spine
+    const double radius = hw / P;                    // a quarter circle of length HW
+    const double rc = radius * std::cos(a);
+    const double rs = radius * std::sin(a);
+    const double k = P * rc;
+    const double y_top = -(page.height >> 1);
+    const double y_bottom = page.height >> 1;
+
+    CurlSample s;
+    double previous_x = 0, previous_z = 0;
+    for (int32_t i = 0; i <= hw + 1; ++i) {
+        const double phi = P - (P / hw) * i;
+        const double theta = P * std::cos(phi) - q;
+        const double x = -(k - k * std::cos(theta));
+        const double z = (k * std::sin(theta) / rc) * rs;
+        s.index = i;
+        s.x = x;
+        s.z = z;
+        project_point(view, x, y_top, z, view.centre_x, view.centre_y, view.view_distance, s.top);
+        project_point(view, x, y_bottom, z, view.centre_x, view.centre_y, view.view_distance,
+                      s.bottom);
+        s.draws = false;
+        if (i >= 1) {
+            s.arc += std::sqrt((previous_z - z) * (previous_z - z) +
+                               (previous_x - x) * (previous_x - x));
+            const double col = round_half_even(s.arc);
+            // Past HW + 0.5 the page's width has run out; a non-finite walk draws nothing.
+            if (col <= hw) {
+                s.col = static_cast<int32_t>(col);
+                s.draws = true;
+            }
+        }
+        visit(static_cast<const CurlSample&>(s));
+        previous_x = x;
+        previous_z = z;
+    }
+}
+
+// Reads view.turn_angle and view.turn_side; a half width of 0 draws nothing. Fetches
+// stay inside page_surface whatever the page size says.
 void draw_curled_page(ViewState& view, RasterState& raster, DrawSurface& back_buffer,
                       const DrawSurface& page_surface, const PageSize& page);
 

@@ -1,0 +1,180 @@
+#include "render/surface_ops.h"
+
+#include "geometry/wide_int.h"
+
+#include <algorithm>
+#include <cstring>
+
+// GDI's rules, once. A coordinate (X, Y) names the pixel whose top-left corner it is;
+// path and pen both work on the lattice of those pixels' centres (X + 0.5, Y + 0.5),
+// so a slanted outline lies on the rim of its fill with no gap between them.
+//  - Fill: a pixel is filled when its centre lies inside the path under the alternate
+//    (even-odd) rule. A centre on an edge counts when the edge bounds the path on its
+//    left or top, not on its right or bottom: a path from (l, t) to (r, b) fills
+//    columns l..r-1 and rows t..b-1, and two paths that share an edge never fill the
+//    same pixel.
+//  - Outline: a one-pixel pen, each segment walked with Bresenham from its start and
+//    leaving out its end pixel; a tie of the minor axis rounds away from the start.
+//    A segment of length 0 draws nothing.
+//  - Every write is clipped to the surface; positions are 64-bit or wider, so any int32
+//    corner (FAILED_COORDINATE included) is safe.
+
+namespace zembrik {
+
+namespace {
+
+bool usable(const DrawSurface& s) { return s.pixels != nullptr && s.width > 0 && s.height > 0; }
+
+uint32_t* row_of(DrawSurface& s, int64_t y) {
+    return s.pixels + storage_index(s.width, s.height, 0, static_cast<int32_t>(y));
+}
+
+const uint32_t* row_of(const DrawSurface& s, int64_t y) {
+    return s.pixels + storage_index(s.width, s.height, 0, static_cast<int32_t>(y));
+}
+
+// The first pixel column at or right of the edge's crossing of pixel row y, clamped
+// to 0..width. The edge (x0, y0)-(x1, y1) must span the row (y0 != y1).
+int64_t crossing_column(int64_t x0, int64_t y0, int64_t x1, int64_t y1, int64_t y,
+                        int64_t width) {
+    // crossing = (x0 dy + (y - y0) dx) / dy, taken up to the next whole column
+    Wide n = wide_add(wide_mul(x0, y1 - y0), wide_mul(y - y0, x1 - x0));
+    int64_t d = y1 - y0;
+    if (d < 0) {
+        n = wide_negate(n);
+        d = -d;
+    }
+    const int64_t c = -wide_floor_div(wide_negate(n), d); // ceil(n / d)
+    return std::clamp<int64_t>(c, 0, width);
+}
+
+void fill_path(DrawSurface& dst, const ScreenPoint (&p)[4], uint32_t pixel) {
+    int64_t top = p[0].y, bottom = p[0].y;
+    for (const ScreenPoint& c : p) {
+        top = std::min<int64_t>(top, c.y);
+        bottom = std::max<int64_t>(bottom, c.y);
+    }
+    // An edge covers the rows from its upper end up to, not including, its lower end.
+    const int64_t first = std::max<int64_t>(top, 0);
+    const int64_t last = std::min<int64_t>(bottom - 1, dst.height - 1);
+    for (int64_t y = first; y <= last; ++y) {
+        int64_t cross[4];
+        int count = 0;
+        for (int e = 0; e < 4; ++e) {
+            const ScreenPoint& a = p[e];
+            const ScreenPoint& b = p[(e + 1) & 3];
+            const int64_t lo = std::min<int64_t>(a.y, b.y), hi = std::max<int64_t>(a.y, b.y);
+            if (!(lo <= y && y < hi)) continue;
+            int64_t c = crossing_column(a.x, a.y, b.x, b.y, y, dst.width);
+            int i = count++;
+            for (; i > 0 && cross[i - 1] > c; --i) cross[i] = cross[i - 1];
+            cross[i] = c;
+        }
+        uint32_t* row = row_of(dst, y);
+        for (int i = 0; i + 1 < count; i += 2)
+            std::fill(row + cross[i], row + cross[i + 1], pixel);
+    }
+}
+
+void plot(DrawSurface& dst, int64_t x, int64_t y, uint32_t pixel) {
+    if (x < 0 || y < 0 || x >= dst.width || y >= dst.height) return;
+    row_of(dst, y)[x] = pixel;
+}
+
+// Bresenham from a to b, leaving out b. Only the steps whose major coordinate lies on
+// the surface are walked; the minor coordinate at the first of them is found exactly.
+void stroke_segment(DrawSurface& dst, ScreenPoint a, ScreenPoint b, uint32_t pixel) {
+    const int64_t dx = static_cast<int64_t>(b.x) - a.x;
+    const int64_t dy = static_cast<int64_t>(b.y) - a.y;
+    const int64_t adx = dx < 0 ? -dx : dx;
+    const int64_t ady = dy < 0 ? -dy : dy;
+    const bool x_major = adx >= ady;
+    const int64_t major_len = x_major ? adx : ady;
+    if (major_len == 0) return;
+    const int64_t minor_len = x_major ? ady : adx;
+    const int64_t major0 = x_major ? a.x : a.y;
+    const int64_t minor0 = x_major ? a.y : a.x;
+    const int64_t major_step = (x_major ? dx : dy) < 0 ? -1 : 1;
+    const int64_t minor_step = (x_major ? dy : dx) < 0 ? -1 : 1;
+    const int64_t major_limit = (x_major ? dst.width : dst.height) - 1;
+
+    // Steps i in 0..major_len-1 with major0 + major_step * i inside 0..major_limit.
+    int64_t i_first = 0, i_last = major_len - 1;
+    if (major_step > 0) {
+        i_first = std::max(i_first, -major0);
+        i_last = std::min(i_last, major_limit - major0);
+    } else {
+        i_first = std::max(i_first, major0 - major_limit);
+        i_last = std::min(i_last, major0);
+    }
+    if (i_first > i_last) return;
+
+    // minor offset at step i = floor((2 i minor_len + major_len) / (2 major_len)).
+    const int64_t denominator = 2 * major_len;
+    const Wide n = wide_add(wide_mul(2 * i_first, minor_len), wide_from(major_len));
+    int64_t offset = wide_floor_div(n, denominator);
+    int64_t remainder = static_cast<int64_t>(wide_sub(n, wide_mul(offset, denominator)).lo);
+
+    for (int64_t i = i_first; i <= i_last; ++i) {
+        const int64_t major = major0 + major_step * i;
+        const int64_t minor = minor0 + minor_step * offset;
+        if (x_major)
+            plot(dst, major, minor, pixel);
+        else
+            plot(dst, minor, major, pixel);
+        remainder += 2 * minor_len;
+        if (remainder >= denominator) {
+            remainder -= denominator;
+            ++offset;
+        }
+    }
+}
+
+} // namespace
+
+void pattern_fill(DrawSurface& dst, int32_t x, int32_t y, int32_t width, int32_t height,
+                  uint32_t colour) {
+    // A non-positive width or height fills nothing (no caller mirrors a rectangle).
+    if (!usable(dst) || width <= 0 || height <= 0) return;
+    const int64_t x0 = std::max<int64_t>(x, 0);
+    const int64_t x1 = std::min<int64_t>(static_cast<int64_t>(x) + width, dst.width);
+    const int64_t y0 = std::max<int64_t>(y, 0);
+    const int64_t y1 = std::min<int64_t>(static_cast<int64_t>(y) + height, dst.height);
+    if (x0 >= x1 || y0 >= y1) return;
+    const uint32_t pixel = colorref_to_pixel(colour);
+    for (int64_t row = y0; row < y1; ++row) {
+        uint32_t* r = row_of(dst, row);
+        std::fill(r + x0, r + x1, pixel);
+    }
+}
+
+void block_copy(DrawSurface& dst, int32_t dx, int32_t dy, int32_t width, int32_t height,
+                const DrawSurface& src, int32_t sx, int32_t sy) {
+    if (!usable(dst) || !usable(src) || width <= 0 || height <= 0) return;
+    // Offsets (from the rectangle's top-left) that land inside both surfaces.
+    const int64_t c0 = std::max<int64_t>({0, -static_cast<int64_t>(dx), -static_cast<int64_t>(sx)});
+    const int64_t c1 = std::min<int64_t>({width, static_cast<int64_t>(dst.width) - dx,
+                                          static_cast<int64_t>(src.width) - sx});
+    const int64_t r0 = std::max<int64_t>({0, -static_cast<int64_t>(dy), -static_cast<int64_t>(sy)});
+    const int64_t r1 = std::min<int64_t>({height, static_cast<int64_t>(dst.height) - dy,
+                                          static_cast<int64_t>(src.height) - sy});
+    if (c0 >= c1 || r0 >= r1) return;
+    const std::size_t bytes = static_cast<std::size_t>(c1 - c0) * sizeof(uint32_t);
+    // A copy within one surface moving down the image walks upward from the bottom, so
+    // no source row is overwritten before it is read.
+    const bool reverse = dst.pixels == src.pixels && dy > sy;
+    for (int64_t k = 0; k < r1 - r0; ++k) {
+        const int64_t r = reverse ? r1 - 1 - k : r0 + k;
+        std::memmove(row_of(dst, dy + r) + dx + c0, row_of(src, sy + r) + sx + c0, bytes);
+    }
+}
+
+void stroke_and_fill_quad(DrawSurface& dst, const ScreenPoint (&corners)[4],
+                          uint32_t fill_colour, uint32_t outline_colour) {
+    if (!usable(dst)) return;
+    fill_path(dst, corners, colorref_to_pixel(fill_colour));
+    const uint32_t pen = colorref_to_pixel(outline_colour);
+    for (int e = 0; e < 4; ++e) stroke_segment(dst, corners[e], corners[(e + 1) & 3], pen);
+}
+
+} // namespace zembrik
