@@ -4,6 +4,7 @@
 // (NO_REF for none), so the sizes hold on 32- and 64-bit builds alike.
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 namespace zembrik {
@@ -141,6 +142,10 @@ struct ElementTable {
     const FieldSpec* fields = nullptr;
     uint32_t takes_multi = 1;
 
+    // The whole field list as data. `field_count` keeps the declared count, which is 0
+    // for TEMPLATEPAGES although its content still splits into two fields.
+    std::span<const FieldSpec> field_list;
+
     // Typed view of record i (i < count). R must be the table's record type.
     template <class R> const R& record(uint32_t i) const {
         return *reinterpret_cast<const R*>(records.data() + static_cast<size_t>(i) * sizeof(R));
@@ -149,5 +154,8 @@ struct ElementTable {
         return *reinterpret_cast<R*>(records.data() + static_cast<size_t>(i) * sizeof(R));
     }
 };
+
+// The descriptor of one table: tags, record size, field list; no storage, count 0.
+ElementTable make_element_table(TableIndex t);
 
 } // namespace zembrik

@@ -1,6 +1,7 @@
 #pragma once
 // One loaded publication: the text arena, the tag index, the header and the eight
 // element tables. A test makes a fresh one; two never share anything.
+#include "content/diagnostics.h"
 #include "content/element_tables.h"
 #include "content/publication_header.h"
 
@@ -27,10 +28,14 @@ struct Publication {
     uint32_t text_length = 0;
     uint32_t tag_count = 0;
     std::vector<TagIndexEntry> tag_index; // index block: tag_count * 64 + 2304 bytes
+    uint32_t tag_entry_count = 0;         // entries written; the last may lack a close (kind 0)
     ElementTable tables[TABLE_COUNT];
 
     ElementTable& table(TableIndex t) { return tables[t]; }
     const ElementTable& table(TableIndex t) const { return tables[t]; }
+
+    // The loaded text, without the zeros that pad the arena.
+    std::string_view text() const { return {text_arena.data(), text_length}; }
 
     // The text that a span covers; empty for NO_REF or a span outside the text.
     std::string_view span(TextRef ref, uint32_t length) const {
@@ -41,7 +46,9 @@ struct Publication {
 
 // Loads the resource bytes (the text ends at the first zero byte or the end) into
 // pub, whose header start-up has already prepared. Returns 1 in every case; an
-// empty resource gives an empty publication.
-uint32_t load_publication(Publication& pub, std::span<const uint8_t> resource);
+// empty resource gives an empty publication. The optional sink hears authoring
+// diagnostics; pub ends up the same with or without it.
+uint32_t load_publication(Publication& pub, std::span<const uint8_t> resource,
+                          DiagnosticSink* sink = nullptr);
 
 } // namespace zembrik

@@ -1,0 +1,107 @@
+#include "content/loader.h"
+
+#include "content/header_pairs.h"
+#include "content/tag_index.h"
+#include "content/text_scan.h"
+
+#include <algorithm>
+#include <cstring>
+#include <limits>
+#include <string>
+
+namespace zembrik {
+
+uint32_t publication_text_length(std::span<const uint8_t> resource) {
+    const size_t limit = std::min<size_t>(resource.size(), std::numeric_limits<uint32_t>::max());
+    if (limit == 0) return 0;
+    const void* zero = std::memchr(resource.data(), 0, limit);
+    return static_cast<uint32_t>(zero ? static_cast<const uint8_t*>(zero) - resource.data()
+                                      : static_cast<ptrdiff_t>(limit));
+}
+
+size_t text_arena_size(uint32_t text_length) {
+    const size_t grains = (static_cast<size_t>(text_length) + TEXT_ARENA_GRAIN - 1) / TEXT_ARENA_GRAIN;
+    return std::max<size_t>(grains, 1) * TEXT_ARENA_GRAIN;
+}
+
+void fill_element_tables(ElementReading& reading) {
+    Publication& pub = reading.pub;
+    const std::string_view text = pub.text();
+    for (ElementTable& table : pub.tables) count_and_allocate(reading, table);
+
+    for (int t = 0; t < TABLE_COUNT; ++t) {
+        ElementTable& table = pub.tables[t];
+        const auto pass = [&](const ElementTags& tags, uint32_t plain) {
+            for_each_element(
+                text, reading.starts, tags,
+                [&](const FoundElement& e) {
+                    parse_element(reading, table, e.content, e.content_length, plain);
+                },
+                [&](uint32_t open) {
+                    if (reading.sink)
+                        reading.sink->warning(open, "open tag " + tags.open.text +
+                                                        " has no close tag " +
+                                                        tags.close.text +
+                                                        " before the next \"<\"");
+                });
+        };
+        pass(plain_tags(table), 1);
+        if (table.takes_multi) pass(multi_tags(table), 0);
+        if (t == STRING_TABLE) reading.strings = build_key_index(pub, STRING_TABLE);
+        if (t == BITMAP_TABLE) reading.bitmaps = build_key_index(pub, BITMAP_TABLE);
+    }
+}
+
+namespace {
+
+bool word_char(char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
+           c == '-';
+}
+
+bool letter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+
+} // namespace
+
+void report_unknown_tags(const Publication& pub, std::span<const uint32_t> starts,
+                         DiagnosticSink& sink) {
+    const std::string_view text = pub.text();
+    std::vector<ElementTags> element_tags;
+    for (const ElementTable& table : pub.tables) {
+        element_tags.push_back(plain_tags(table));
+        if (table.takes_multi) element_tags.push_back(multi_tags(table));
+    }
+    for (uint32_t pos : starts) {
+        uint32_t word = pos + 1;
+        if (word < text.size() && text[word] == '/') ++word;
+        // Only what looks like a tag counts: "a < b" in free text is left alone.
+        if (word >= text.size() || !letter(text[word])) continue;
+        if (match_header_tag(text, pos)) continue;
+        const bool known = std::any_of(element_tags.begin(), element_tags.end(), [&](const auto& t) {
+            return tag_at(text, pos, t.open) || tag_at(text, pos, t.close);
+        });
+        if (known) continue;
+        uint32_t end = word;
+        while (end < text.size() && end - word < 64 && word_char(text[end])) ++end;
+        sink.warning(pos, "unknown tag word \"" + std::string(text.substr(pos, end - pos)) + "\"");
+    }
+}
+
+uint32_t load_publication(Publication& pub, std::span<const uint8_t> resource,
+                          DiagnosticSink* sink) {
+    pub.text_length = publication_text_length(resource);
+    pub.text_arena.assign(text_arena_size(pub.text_length), '\0');
+    if (pub.text_length) std::memcpy(pub.text_arena.data(), resource.data(), pub.text_length);
+    for (int t = 0; t < TABLE_COUNT; ++t) pub.tables[t] = make_element_table(static_cast<TableIndex>(t));
+
+    pub.header.page_count = 0;
+    build_tag_index(pub, sink);
+    apply_header_pairs(pub, sink);
+
+    ElementReading reading{pub, sink, tag_starts(pub.text()), {}, {}};
+    fill_element_tables(reading);
+    if (sink) report_unknown_tags(pub, reading.starts, *sink);
+    return 1;
+}
+
+} // namespace zembrik

@@ -1,0 +1,90 @@
+// zembrik-inspect [--strict] [FILE]: loads FILE, or the embedded publication, through
+// the viewer's own loader and prints what it read as one JSON document.
+#include "content/publication.h"
+#include "resources/resource_table.h"
+#include "tools/inspect/inspect_json.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Warning {
+    uint32_t offset;
+    std::string message;
+};
+
+class CollectingSink final : public zembrik::DiagnosticSink {
+public:
+    void warning(uint32_t offset, std::string_view message) override {
+        warnings.push_back({offset, std::string(message)});
+    }
+    std::vector<Warning> warnings;
+};
+
+// Messages quote the mark-up, which may hold any byte; keep stderr plain text.
+std::string printable(std::string_view s) {
+    std::string out;
+    for (char c : s) out += (static_cast<unsigned char>(c) >= 0x20 && c != 0x7F) ? c : '?';
+    return out;
+}
+
+int usage(const char* why) {
+    std::fprintf(stderr, "zembrik-inspect: %s\nusage: zembrik-inspect [--strict] [FILE]\n", why);
+    return 2;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    bool strict = false;
+    const char* path = nullptr;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--strict")
+            strict = true;
+        else if (arg.size() > 1 && arg[0] == '-')
+            return usage(("unknown option " + arg).c_str());
+        else if (path)
+            return usage("more than one FILE");
+        else
+            path = argv[i];
+    }
+
+    std::vector<uint8_t> bytes;
+    std::string name = "PubContent";
+    std::span<const uint8_t> resource = zembrik::embedded_publication();
+    if (path) {
+        std::ifstream in(path, std::ios::binary);
+        if (!in) {
+            std::fprintf(stderr, "zembrik-inspect: cannot read %s\n", path);
+            return 2;
+        }
+        bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        if (in.bad()) {
+            std::fprintf(stderr, "zembrik-inspect: cannot read %s\n", path);
+            return 2;
+        }
+        name = path;
+        resource = bytes;
+    }
+
+    zembrik::Publication pub;
+    CollectingSink sink;
+    zembrik::load_publication(pub, resource, &sink);
+
+    std::stable_sort(sink.warnings.begin(), sink.warnings.end(),
+                     [](const Warning& a, const Warning& b) { return a.offset < b.offset; });
+    for (const Warning& w : sink.warnings) {
+        const zembrik::LineColumn lc = zembrik::line_column(pub.text(), w.offset);
+        std::fprintf(stderr, "%s:%u:%u: warning: %s\n", name.c_str(), lc.line, lc.column,
+                     printable(w.message).c_str());
+    }
+    const std::string json = zembrik::publication_json(pub);
+    std::fwrite(json.data(), 1, json.size(), stdout);
+    return strict && !sink.warnings.empty() ? 1 : 0;
+}
