@@ -1,0 +1,191 @@
+#include "app_harness.h"
+#include "fake_clip_decoder.h"
+#include "shell/app.h"
+#include "shell/control_panel.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+namespace zembrik::testing {
+namespace {
+
+PortCall call(PortOp op, int32_t a = 0, int32_t b = 0, int32_t c = 0, int32_t d = 0,
+              int32_t e = 0) {
+    return {op, a, b, c, d, e};
+}
+
+std::string dump(const std::vector<PortCall>& calls) {
+    std::string s;
+    for (const PortCall& c : calls)
+        s += to_string(c) + "\n";
+    return s;
+}
+
+TEST(StartUp, CallsThePortInOrderAndDrawsNothingBeforeTheLoop) {
+    HeadlessPort port;
+    run_app(port, [](HeadlessPort&, Application&) {});
+    const int32_t distance = static_cast<int32_t>(SliderRole::distance);
+    const int32_t turn = static_cast<int32_t>(SliderRole::turn);
+    const std::vector<PortCall> expected = {
+        call(PortOp::attach),
+        call(PortOp::create_panel, 869, 293, 147, 142, 1900),
+        call(PortOp::create_slider, distance, 1100, 3000, 1320),
+        call(PortOp::create_slider, turn, 0, 31416, 15708),
+        call(PortOp::create_button, 500, 39, 68, 63, 21),
+        call(PortOp::create_overlay, 0, 0, 1024, 768),
+        call(PortOp::snapshot_screen, 0, 0, 1024, 768),
+        call(PortOp::present, 1024, 768), // the window shows the snapshot
+        call(PortOp::create_edit_field, 700, 5, 225, 60, 20),
+        call(PortOp::create_edit_field, 701, 5, 250, 60, 20),
+        call(PortOp::create_edit_field, 700, 75, 225, 60, 20),
+        call(PortOp::create_edit_field, 701, 75, 250, 60, 20),
+        call(PortOp::show_panel),
+        call(PortOp::start_timer, 100, 40),
+        call(PortOp::run_event_loop),
+    };
+    EXPECT_EQ(port.effects(), expected) << dump(port.effects());
+
+    // The resources are asked for between the edit fields and showing the panel:
+    // publication, then the clip, then the bitmaps.
+    std::vector<PortOp> resources;
+    bool after_fields = false;
+    for (const PortCall& c : port.calls()) {
+        if (c.op == PortOp::create_edit_field) after_fields = true;
+        if (c.op == PortOp::show_panel) break;
+        if (after_fields && (c.op == PortOp::publication_resource || c.op == PortOp::clip_decoder ||
+                             c.op == PortOp::bitmaps)) {
+            resources.push_back(c.op);
+        }
+    }
+    EXPECT_EQ(resources, (std::vector<PortOp>{PortOp::publication_resource, PortOp::clip_decoder,
+                                              PortOp::bitmaps}));
+}
+
+TEST(StartUp, PanelTextsAndControls) {
+    HeadlessPort port;
+    run_app(port, [](HeadlessPort&, Application&) {});
+    EXPECT_STREQ(port.panel().caption, "3D Publication");
+    EXPECT_STREQ(port.panel().menu_title, "&About");
+    EXPECT_STREQ(port.panel().menu_item, "&About");
+    ASSERT_EQ(port.buttons().size(), 1u);
+    EXPECT_EQ(port.buttons()[0].text, "Auto");
+    EXPECT_EQ(port.slider(SliderRole::distance).client, (Rect{3, 10, 135, 23}));
+    EXPECT_EQ(port.slider(SliderRole::turn).client, (Rect{3, 34, 135, 23}));
+    EXPECT_TRUE(port.panel_shown());
+    EXPECT_TRUE(port.timer_running(TICK_TIMER_ID));
+    EXPECT_FALSE(port.timer_running(AUTO_TIMER_ID));
+}
+
+TEST(StartUp, PanelPlacementAndOverlayOnEveryScreen) {
+    struct Case {
+        ScreenSize screen;
+        int32_t panel_x, panel_y;
+    } cases[] = {{{1024, 768}, 869, 293}, {{1920, 1080}, 1765, 605}, {{800, 600}, 645, 125}};
+    for (const Case& c : cases) {
+        HeadlessPort port(screen_config(c.screen));
+        run_app(port, [&](HeadlessPort&, Application& app) {
+            EXPECT_EQ(app.scene.overlay_width, 1024);
+            EXPECT_EQ(app.scene.overlay_height, 768);
+            EXPECT_EQ(app.scene.view.centre_x, 512);
+            EXPECT_EQ(app.scene.view.centre_y, 384);
+            EXPECT_EQ(app.scene.back_buffer.width, 1024);
+            EXPECT_EQ(app.scene.desktop_snapshot.height, 768);
+        });
+        EXPECT_EQ(port.panel().outer, (Rect{c.panel_x, c.panel_y, 147, 142}))
+            << c.screen.width << "x" << c.screen.height;
+        const auto& calls = port.calls();
+        EXPECT_NE(std::find(calls.begin(), calls.end(),
+                            PortCall{PortOp::create_overlay, 0, 0, 1024, 768, 0}),
+                  calls.end());
+    }
+}
+
+TEST(StartUp, SurfacesFollowTheOverlayActuallyCreated) {
+    HeadlessConfig config;
+    config.created_overlay = {0, 0, 800, 600};
+    HeadlessPort port(config);
+    run_app(port, [](HeadlessPort& p, Application& app) {
+        EXPECT_EQ(app.scene.overlay_width, 800);
+        EXPECT_EQ(app.scene.overlay_height, 600);
+        EXPECT_EQ(app.scene.back_buffer.width, 800);
+        EXPECT_EQ(app.scene.back_buffer.height, 600);
+        EXPECT_EQ(app.scene.desktop_snapshot.width, 800);
+        EXPECT_EQ(app.scene.view.centre_x, 400);
+        EXPECT_EQ(app.scene.view.centre_y, 300);
+        p.run_next_timer();
+        EXPECT_EQ(p.last_frame().width, 800);
+        EXPECT_TRUE(same_pixels(app.scene.back_buffer, app.scene.desktop_snapshot));
+    });
+}
+
+TEST(StartUp, SceneStateBeforeTheFirstTick) {
+    HeadlessPort port;
+    run_app(port, [](HeadlessPort& p, Application& app) {
+        const ViewState& v = app.scene.view;
+        // The sliders' start positions are not copied into the view.
+        EXPECT_EQ(v.view_distance, 1024);
+        EXPECT_EQ(v.turn_angle, 0);
+        EXPECT_EQ(app.scene.page_surface.width, 600);
+        EXPECT_EQ(app.scene.page_surface.height, 450);
+        EXPECT_EQ(app.scene.video_surface.width, 224);
+        EXPECT_EQ(app.scene.video_surface.height, 172);
+        EXPECT_EQ(app.scene.publication.header.page_width, 600);
+        EXPECT_GT(app.scene.publication.text_length, 0u);
+        EXPECT_EQ(app.shell.auto_spin, 0);
+        // The snapshot is the screen's top-left 1024 x 768, and back_buffer starts equal.
+        const DrawSurface& d = p.desktop();
+        const DrawSurface& s = app.scene.desktop_snapshot;
+        for (ScreenPoint q : {ScreenPoint{0, 0}, ScreenPoint{1023, 767}, ScreenPoint{300, 500}}) {
+            EXPECT_EQ(s.pixels[storage_index(s.width, s.height, q.x, q.y)],
+                      d.pixels[storage_index(d.width, d.height, q.x, q.y)]);
+        }
+        EXPECT_TRUE(same_pixels(app.scene.back_buffer, app.scene.desktop_snapshot));
+        EXPECT_EQ(p.present_count(), 1u); // only the snapshot, no frame yet
+    });
+}
+
+TEST(StartUp, SnapshotOffASmallScreenIsBlackBeyondIt) {
+    HeadlessPort port(screen_config({800, 600}));
+    run_app(port, [](HeadlessPort&, Application& app) {
+        const DrawSurface& s = app.scene.desktop_snapshot;
+        EXPECT_EQ(s.pixels[storage_index(s.width, s.height, 900, 100)], 0u);
+        EXPECT_EQ(s.pixels[storage_index(s.width, s.height, 100, 700)], 0u);
+        EXPECT_NE(s.pixels[storage_index(s.width, s.height, 799, 599)], 0u);
+    });
+}
+
+TEST(StartUp, FirstTicksDrawTheClipFromFrameOne) {
+    FakeClipDecoder clip;
+    HeadlessConfig config;
+    config.decoder = &clip;
+    HeadlessPort port(config);
+    std::vector<uint32_t> shown;
+    run_app(port, [&](HeadlessPort& p, Application& app) {
+        for (int i = 0; i < 4; ++i) {
+            p.run_next_timer();
+            const DrawSurface& v = app.scene.video_surface;
+            shown.push_back(v.pixels[storage_index(v.width, v.height, 10, 10)]);
+        }
+    });
+    EXPECT_EQ(clip.opened_name, "globe.avi");
+    EXPECT_EQ(shown, (std::vector<uint32_t>{
+                         FakeClipDecoder::colour_of(1), FakeClipDecoder::colour_of(1),
+                         FakeClipDecoder::colour_of(2), FakeClipDecoder::colour_of(3)}));
+}
+
+TEST(StartUp, AppMainRunsTheLoopAndReturnsItsExitCode) {
+    HeadlessPort closing;
+    closing.script = [](HeadlessPort& p) {
+        p.advance(200);
+        p.close_panel();
+    };
+    EXPECT_EQ(app_main(closing), 0);
+    EXPECT_EQ(closing.present_count(), 1u + 5u);
+
+    HeadlessPort open;
+    EXPECT_EQ(app_main(open), HEADLESS_NO_QUIT); // nothing closed the panel
+}
+
+} // namespace
+} // namespace zembrik::testing
