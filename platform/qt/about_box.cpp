@@ -1,0 +1,111 @@
+#include "platform/qt/about_box.h"
+
+#include <QCloseEvent>
+#include <QFontMetrics>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QScreen>
+
+#include <array>
+
+namespace zembrik::qt {
+namespace {
+
+constexpr int32_t IDCANCEL = 2; // what Esc means to the application
+
+struct DluRect {
+    int x, y, width, height;
+};
+// The template: the box, the icon, the five text rows and the button, in dialog units.
+constexpr DluRect BOX = {0, 0, 160, 68};
+constexpr DluRect ICON = {4, 4, 21, 20};
+constexpr std::array<DluRect, 5> LINES = {{
+    {25, 4, 120, 8},
+    {25, 12, 120, 8},
+    {25, 20, 120, 8},
+    {25, 34, 120, 8},
+    {25, 42, 120, 8},
+}};
+constexpr DluRect BUTTON = {60, 52, 40, 13};
+
+// Dialog units: a quarter of the font's average character width across, an eighth of
+// its height down.
+struct DialogUnits {
+    int base_x = 0, base_y = 0;
+    QRect map(const DluRect& r) const {
+        return {r.x * base_x / 4, r.y * base_y / 8, r.width * base_x / 4, r.height * base_y / 8};
+    }
+};
+
+DialogUnits dialog_units(const QFont& font) {
+    const QFontMetrics metrics(font);
+    const QString alphabet = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz");
+    const int average = (metrics.horizontalAdvance(alphabet) / 26 + 1) / 2;
+    return {average > 0 ? average : 1, metrics.height() > 0 ? metrics.height() : 1};
+}
+
+QFont about_font(const AboutBoxSpec& spec) {
+    QFont font;
+    // The named face where installed, else a close serif.
+    font.setFamilies({QString::fromUtf8(spec.font_name), QStringLiteral("Roboto Slab"),
+                      QStringLiteral("DejaVu Serif"), QStringLiteral("serif")});
+    font.setStyleHint(QFont::Serif);
+    font.setPointSize(spec.font_points > 0 ? spec.font_points : 12);
+    return font;
+}
+
+} // namespace
+
+AboutBox::AboutBox(EventLink& link, const AboutBoxSpec& spec, const QIcon& icon, QWidget* owner)
+    : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), link_(link) {
+    setWindowTitle(QString::fromUtf8(spec.caption));
+    setModal(true);
+    const QFont font = about_font(spec);
+    setFont(font);
+    const DialogUnits units = dialog_units(font);
+    setFixedSize(units.map(BOX).size());
+
+    auto* icon_label = new QLabel(this);
+    const QRect icon_rect = units.map(ICON);
+    icon_label->setGeometry(icon_rect.x(), icon_rect.y(), 32, 32); // an icon keeps its size
+    icon_label->setPixmap(icon.pixmap(32, 32));
+
+    for (std::size_t i = 0; i < LINES.size(); ++i) {
+        auto* label = new QLabel(QString::fromUtf8(spec.lines[i] ? spec.lines[i] : ""), this);
+        label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+        label->setGeometry(units.map(LINES[i]));
+    }
+
+    auto* button = new QPushButton(QString::fromUtf8(spec.button_text), this);
+    button->setGeometry(units.map(BUTTON));
+    button->setAutoDefault(false);
+    button->setFocus();
+    const int32_t id = spec.button_id;
+    QObject::connect(button, &QPushButton::clicked, this, [this, id] {
+        if (link_.events != nullptr) link_.events->on_about_command(0, id);
+    });
+
+    // Centred in the work area of the screen it opens on.
+    const QScreen* screen = owner != nullptr ? owner->screen() : QGuiApplication::primaryScreen();
+    if (screen != nullptr) {
+        QRect frame(QPoint(0, 0), size());
+        frame.moveCenter(screen->availableGeometry().center());
+        move(frame.topLeft());
+    }
+}
+
+void AboutBox::reject() {
+    if (link_.events != nullptr) link_.events->on_about_command(0, IDCANCEL);
+}
+
+void AboutBox::closeEvent(QCloseEvent* event) {
+    if (link_.events != nullptr) link_.events->on_about_close();
+    // Closed only if the application ended the box while handling the request.
+    if (isVisible())
+        event->ignore();
+    else
+        event->accept();
+}
+
+} // namespace zembrik::qt

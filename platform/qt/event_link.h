@@ -1,0 +1,12 @@
+#pragma once
+// Where the Qt widgets send what happens to them: the application's event sink, once
+// the port has been attached. Until then events are dropped.
+#include "platform/port.h"
+
+namespace zembrik::qt {
+
+struct EventLink {
+    PortEvents* events = nullptr;
+};
+
+} // namespace zembrik::qt

@@ -1,0 +1,112 @@
+#include "platform/qt/panel_window.h"
+
+#include "platform/qt/pixels.h"
+
+#include <QCloseEvent>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace zembrik::qt {
+
+PanelClient::PanelClient(EventLink& link, QWidget* parent) : QWidget(parent), link_(link) {
+    // Moves without a button pressed are messages too.
+    setMouseTracking(true);
+    setAutoFillBackground(true);
+    setCursor(Qt::ArrowCursor);
+}
+
+void PanelClient::paintEvent(QPaintEvent*) {
+    if (link_.events != nullptr) link_.events->on_panel_paint();
+}
+
+void PanelClient::report(MouseMessage message, const QMouseEvent& event) {
+    if (link_.events == nullptr) return;
+    const QPoint p = event.position().toPoint();
+    link_.events->on_panel_mouse(message, pack_mouse_lparam(p.x(), p.y()));
+}
+
+void PanelClient::mouseMoveEvent(QMouseEvent* event) {
+    report(MouseMessage::move, *event);
+}
+
+void PanelClient::mousePressEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton)
+        report(MouseMessage::left_down, *event);
+    else if (event->button() == Qt::RightButton)
+        report(MouseMessage::right_down, *event);
+}
+
+void PanelClient::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton) report(MouseMessage::left_up, *event);
+}
+
+PanelWindow::PanelWindow(EventLink& link, const PanelSpec& spec, const QIcon& icon,
+                         std::function<void()> on_closed)
+    : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                           Qt::WindowCloseButtonHint | Qt::WindowStaysOnTopHint),
+      outer_(spec.outer), on_closed_(std::move(on_closed)) {
+    setWindowTitle(QString::fromUtf8(spec.caption));
+    setWindowIcon(icon);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    menu_bar_ = new QMenuBar(this);
+    QMenu* menu = menu_bar_->addMenu(QString::fromUtf8(spec.menu_title));
+    QAction* item = menu->addAction(QString::fromUtf8(spec.menu_item));
+    const int32_t command = spec.menu_command;
+    QObject::connect(item, &QAction::triggered, this, [&link, command] {
+        if (link.events != nullptr) link.events->on_menu_command(command);
+    });
+    layout->setMenuBar(menu_bar_);
+    client_ = new PanelClient(link, this);
+    layout->addWidget(client_);
+
+    // Until the window manager tells its frame, assume none.
+    setFixedSize(outer_.width, outer_.height);
+    move(outer_.x, outer_.y);
+}
+
+void PanelWindow::show_at_outer() {
+    show();
+    // Some window managers report the frame only after the first configure; look again
+    // once the event loop has run.
+    QTimer::singleShot(0, this, [this] { fit_frame(); });
+    QTimer::singleShot(200, this, [this] { fit_frame(); });
+}
+
+void PanelWindow::fit_frame() {
+    const QRect frame = frameGeometry();
+    const QRect inner = geometry();
+    const QMargins margins(inner.left() - frame.left(), inner.top() - frame.top(),
+                           frame.right() - inner.right(), frame.bottom() - inner.bottom());
+    if (fits_left_ == 0 ||
+        (margins == applied_margins_ && frame.topLeft() == QPoint(outer_.x, outer_.y)))
+        return;
+    --fits_left_;
+    applied_margins_ = margins;
+    const int w = outer_.width - margins.left() - margins.right();
+    const int h = outer_.height - margins.top() - margins.bottom();
+    if (w > 0 && h > 0) setFixedSize(w, h);
+    move(outer_.x, outer_.y); // a window's position is that of its frame
+}
+
+void PanelWindow::moveEvent(QMoveEvent* event) {
+    QWidget::moveEvent(event);
+    if (isVisible()) fit_frame();
+}
+
+void PanelWindow::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    if (isVisible()) fit_frame();
+}
+
+void PanelWindow::closeEvent(QCloseEvent* event) {
+    // The close box destroys the panel; the port decides what that means.
+    event->accept();
+    if (on_closed_) on_closed_();
+}
+
+} // namespace zembrik::qt
