@@ -50,7 +50,9 @@ struct AboutBoxSpec {
 };
 
 // One decoded frame of a clip: pixel words 0x00RRGGBB, top row first, `stride`
-// words from one row to the next. Valid until the next decode or close.
+// words from one row to the next (negative when the rows lie bottom-up in memory).
+// A decoder may hand out only a top-left part of a larger frame. Valid until the next
+// decode or close.
 struct ClipFrame {
     int32_t width = 0;
     int32_t height = 0;
@@ -65,7 +67,8 @@ public:
     // Opens file_name as an AVI file only; false when it cannot be opened or holds
     // no video stream first.
     virtual bool open(const char* file_name) = 0;
-    // Decodes frame `index` of the first stream; false when there is no such frame.
+    // Decodes frame `index` (from 0) of the first stream; false when there is no such
+    // frame or it cannot be decoded.
     virtual bool decode(uint32_t index, ClipFrame& out) = 0;
     virtual void close() = 0;
 };

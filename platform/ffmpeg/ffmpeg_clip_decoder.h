@@ -1,0 +1,78 @@
+#pragma once
+// ClipDecoder on FFmpeg: reads AVI files only, from the local file system only, and
+// converts the top-left part of each frame that the inset needs into one buffer that
+// is allocated when the clip opens.
+#include "platform/port.h"
+#include "render/frame.h"
+
+#include <cstdint>
+#include <vector>
+
+struct AVFormatContext;
+struct AVCodecContext;
+struct AVFrame;
+struct AVPacket;
+struct SwsContext;
+
+namespace zembrik {
+
+// Frames declared larger than this are refused: the codec's own buffers grow with the
+// declared size, so it bounds the decoder's memory.
+constexpr int32_t MAX_CLIP_SIDE = 4096;
+
+// Work done since open, so that callers can see what a decode cost.
+struct ClipDecodeStats {
+    uint64_t seeks = 0;
+    uint64_t frames_decoded = 0;
+};
+
+class FfmpegClipDecoder final : public ClipDecoder {
+public:
+    // crop_width x crop_height: the top-left part of each frame that is converted.
+    explicit FfmpegClipDecoder(int32_t crop_width = VIDEO_WIDTH,
+                               int32_t crop_height = VIDEO_HEIGHT);
+    ~FfmpegClipDecoder() override;
+    FfmpegClipDecoder(const FfmpegClipDecoder&) = delete;
+    FfmpegClipDecoder& operator=(const FfmpegClipDecoder&) = delete;
+
+    bool open(const char* file_name) override;
+    bool decode(uint32_t index, ClipFrame& out) override;
+    void close() override;
+
+    const ClipDecodeStats& stats() const { return stats_; }
+    // Bytes of the converted-frame buffer (the decoder's codec buffers come on top).
+    std::size_t buffer_bytes() const { return pixels_.capacity() * sizeof(uint32_t); }
+
+private:
+    enum class Advance { reached, passed, ended, failed };
+
+    bool seek_before(int64_t target);
+    Advance advance_to(int64_t target);
+    bool convert(const AVFrame& frame);
+    int64_t key_frame_at_or_before(int64_t target) const;
+
+    int32_t crop_width_;
+    int32_t crop_height_;
+    AVFormatContext* format_ = nullptr;
+    AVCodecContext* codec_ = nullptr;
+    AVFrame* frame_ = nullptr;   // the latest decoded frame at or before the last target
+    AVFrame* pending_ = nullptr; // a decoded frame past the last target, kept for the next
+    AVFrame* scratch_ = nullptr;
+    AVPacket* packet_ = nullptr;
+    SwsContext* scaler_ = nullptr;
+    std::vector<uint32_t> pixels_; // buffer_width_ x buffer_height_, top row first
+    int32_t buffer_width_ = 0;
+    int32_t buffer_height_ = 0;
+    int32_t shown_width_ = 0;
+    int32_t shown_height_ = 0;
+    int64_t first_ts_ = 0;     // timestamp of frame 0
+    int64_t frame_ts_ = -1;    // timestamp held in frame_, or -1
+    int64_t pending_ts_ = -1;  // timestamp held in pending_, or -1
+    int64_t shown_index_ = -1; // index whose pixels are in the buffer, or -1
+    int64_t frame_count_ = -1; // frames in the stream once known, or -1
+    bool draining_ = false;    // the demuxer ran out and the codec is being flushed
+    bool at_start_ = false;    // nothing read since open
+    ClipDecodeStats stats_;
+};
+
+} // namespace zembrik

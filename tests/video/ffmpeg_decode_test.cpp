@@ -1,0 +1,146 @@
+// The FFmpeg decoder on the generated globe clip and on FFmpeg-encoded clips: exact
+// pixels, frame k whatever the key-frame layout, forward decoding between ticks, and the
+// bounded buffer.
+#include "platform/ffmpeg/ffmpeg_clip_decoder.h"
+#include "platform/ffmpeg/ffmpeg_clip_encoder.h"
+#include "render/frame.h"
+#include "resources/globe/globe_render.h"
+#include "shell/video_clip.h"
+#include "tests/video/test_clips.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <vector>
+
+namespace zembrik {
+namespace {
+
+// The clip that the build renders, decoded through the whole inset path, must hold the
+// very pixels the generator computes, cropped to the inset.
+TEST(FfmpegDecoder, GlobeClipMatchesTheGenerator) {
+    FfmpegClipDecoder decoder;
+    VideoClip clip;
+    start_video(clip);
+    clip.file_name = ZEMBRIK_GLOBE_CLIP;
+    open_video(clip, decoder);
+    ASSERT_TRUE(clip.has_stream);
+    std::vector<uint32_t> expected(static_cast<std::size_t>(GLOBE_CLIP_WIDTH) * GLOBE_CLIP_HEIGHT);
+    DrawSurface surface = test::make_surface(VIDEO_WIDTH, VIDEO_HEIGHT, 0);
+    for (uint32_t index : {1u, 2u, 35u, 69u, 1u}) {
+        SCOPED_TRACE(index);
+        clip.frame_index = index;
+        draw_video_frame(clip, decoder, surface);
+        render_globe_frame(index, GLOBE_CLIP_WIDTH, GLOBE_CLIP_HEIGHT, expected);
+        for (int32_t y = 0; y < VIDEO_HEIGHT; ++y) {
+            for (int32_t x = 0; x < VIDEO_WIDTH; ++x) {
+                ASSERT_EQ(test::pixel_at(surface, x, y),
+                          expected[static_cast<std::size_t>(y) * GLOBE_CLIP_WIDTH + x])
+                    << "at " << x << "," << y;
+            }
+        }
+    }
+    // The globe turns: frames differ at its centre.
+    ClipFrame a, b;
+    ASSERT_TRUE(decoder.decode(1, a));
+    const uint32_t centre_1 = a.top_row[86 * a.stride + 112];
+    ASSERT_TRUE(decoder.decode(30, b));
+    EXPECT_NE(centre_1, b.top_row[86 * b.stride + 112]);
+}
+
+TEST(FfmpegDecoder, ReportsTheCroppedFrameAndNothingPastTheEnd) {
+    FfmpegClipDecoder decoder;
+    ASSERT_TRUE(decoder.open(ZEMBRIK_GLOBE_CLIP));
+    ClipFrame frame;
+    ASSERT_TRUE(decoder.decode(0, frame));
+    EXPECT_EQ(frame.width, VIDEO_WIDTH);
+    EXPECT_EQ(frame.height, VIDEO_HEIGHT);
+    EXPECT_GE(frame.stride, frame.width);
+    EXPECT_TRUE(decoder.decode(GLOBE_CLIP_FRAMES - 1, frame));
+    EXPECT_FALSE(decoder.decode(GLOBE_CLIP_FRAMES, frame));
+    EXPECT_FALSE(decoder.decode(0xFFFFFFFFu, frame));
+    EXPECT_TRUE(decoder.decode(3, frame)); // still usable afterwards
+    decoder.close();
+    EXPECT_FALSE(decoder.decode(3, frame));
+}
+
+struct CodecCase {
+    const char* encoder;
+    int32_t key_frame_interval;
+};
+
+class EncodedClip : public testing::TestWithParam<CodecCase> {
+protected:
+    void SetUp() override {
+        path_ = folder_.file("clip.avi");
+        EncodedClipSpec spec;
+        spec.encoder = GetParam().encoder;
+        spec.width = 96;
+        spec.height = 64;
+        spec.frame_count = 70;
+        spec.key_frame_interval = GetParam().key_frame_interval;
+        ASSERT_TRUE(write_encoded_clip(path_.c_str(), spec, test::paint_marker));
+    }
+    uint32_t decoded_marker(FfmpegClipDecoder& decoder, uint32_t index) {
+        ClipFrame frame;
+        if (!decoder.decode(index, frame)) return 0xFFFFFFFFu;
+        EXPECT_EQ(frame.width, 96);
+        EXPECT_EQ(frame.height, 64);
+        return test::nearest_marker(frame.top_row[32 * frame.stride + 48], 70);
+    }
+    test::TempFolder folder_;
+    std::string path_;
+};
+
+// Frame k is frame k of the stream in any order of requests, with key frames every
+// frame or only every so often.
+TEST_P(EncodedClip, AnyOrderGivesTheRightFrame) {
+    FfmpegClipDecoder decoder;
+    ASSERT_TRUE(decoder.open(path_.c_str()));
+    const uint32_t order[] = {0, 1, 1, 2, 13, 12, 69, 68, 5, 40, 41, 45, 30, 0, 69, 11, 10, 9};
+    for (uint32_t index : order) EXPECT_EQ(decoded_marker(decoder, index), index) << index;
+}
+
+// Ticks one after the other decode forward: one seek for the first frame, one for the
+// restart, and about one decoded frame per tick rather than a run from the start.
+TEST_P(EncodedClip, SequentialTicksDecodeForward) {
+    FfmpegClipDecoder decoder;
+    ASSERT_TRUE(decoder.open(path_.c_str()));
+    const int32_t gop = GetParam().key_frame_interval;
+    for (uint32_t round = 0; round < 2; ++round) {
+        EXPECT_EQ(decoded_marker(decoder, 1), 1u);
+        for (uint32_t index = 1; index < 70; ++index) {
+            ASSERT_EQ(decoded_marker(decoder, index), index);
+        }
+    }
+    EXPECT_LE(decoder.stats().seeks, 2u);
+    EXPECT_LE(decoder.stats().frames_decoded, 2u * (70 + static_cast<uint32_t>(gop)));
+}
+
+INSTANTIATE_TEST_SUITE_P(Codecs, EncodedClip,
+                         testing::Values(CodecCase{"mjpeg", 1}, CodecCase{"mpeg4", 12},
+                                         CodecCase{"mpeg4", 100}, CodecCase{"cinepak", 10},
+                                         CodecCase{"msvideo1", 1}),
+                         [](const testing::TestParamInfo<CodecCase>& info) {
+                             return std::string(info.param.encoder) + "_key_every_" +
+                                    std::to_string(info.param.key_frame_interval);
+                         });
+
+// However large the frame, the decoder converts and keeps only the inset's part.
+TEST(FfmpegDecoder, BufferStaysAtTheInsetSize) {
+    test::TempFolder folder;
+    const std::string path = folder.file("large.avi");
+    ASSERT_TRUE(test::write_bytes(path, test::marker_dib_clip(1280, 720, 3)));
+    FfmpegClipDecoder decoder;
+    ASSERT_TRUE(decoder.open(path.c_str()));
+    ClipFrame frame;
+    ASSERT_TRUE(decoder.decode(2, frame));
+    EXPECT_EQ(frame.width, VIDEO_WIDTH);
+    EXPECT_EQ(frame.height, VIDEO_HEIGHT);
+    EXPECT_EQ(frame.top_row[VIDEO_HEIGHT * frame.stride - 1], test::marker_colour(2));
+    EXPECT_LE(decoder.buffer_bytes(),
+              static_cast<std::size_t>(VIDEO_WIDTH) * VIDEO_HEIGHT * sizeof(uint32_t));
+}
+
+} // namespace
+} // namespace zembrik
