@@ -6,8 +6,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -31,6 +29,19 @@ std::string printable(std::string_view s) {
     std::string out;
     for (char c : s) out += (static_cast<unsigned char>(c) >= 0x20 && c != 0x7F) ? c : '?';
     return out;
+}
+
+// Reads the whole file; false for anything that is not a readable file (a
+// directory opens but fails on the first read).
+bool read_file(const char* path, std::vector<uint8_t>& bytes) {
+    std::FILE* f = std::fopen(path, "rb");
+    if (!f) return false;
+    uint8_t buf[65536];
+    size_t n;
+    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) bytes.insert(bytes.end(), buf, buf + n);
+    const bool ok = !std::ferror(f);
+    std::fclose(f);
+    return ok;
 }
 
 int usage(const char* why) {
@@ -59,13 +70,7 @@ int main(int argc, char** argv) {
     std::string name = "PubContent";
     std::span<const uint8_t> resource = zembrik::embedded_publication();
     if (path) {
-        std::ifstream in(path, std::ios::binary);
-        if (!in) {
-            std::fprintf(stderr, "zembrik-inspect: cannot read %s\n", path);
-            return 2;
-        }
-        bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-        if (in.bad()) {
+        if (!read_file(path, bytes)) {
             std::fprintf(stderr, "zembrik-inspect: cannot read %s\n", path);
             return 2;
         }

@@ -1,0 +1,154 @@
+// Runs zembrik-inspect on fixture files and reads back its JSON and exit code.
+#include "mini_json.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <fstream>
+#include <string>
+
+namespace {
+
+struct ToolRun {
+    int exit_code;
+    std::string out;
+    std::string err;
+};
+
+std::string read_all(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+std::string fixture(const std::string& name, std::string_view content) {
+    const std::string path = testing::TempDir() + "inspect_" + name;
+    std::ofstream(path, std::ios::binary) << content;
+    return path;
+}
+
+// Built by appending: GCC 12 warns falsely (-Wrestrict) on "'" + std::string.
+std::string quoted(const std::string& s) {
+    std::string q;
+    q += '\'';
+    q += s;
+    q += '\'';
+    return q;
+}
+
+ToolRun inspect(const std::string& args) {
+    // CTest runs the cases in parallel: each keeps its own output files.
+    const std::string name = testing::UnitTest::GetInstance()->current_test_info()->name();
+    const std::string out = testing::TempDir() + "inspect_stdout_" + name;
+    const std::string err = testing::TempDir() + "inspect_stderr_" + name;
+    std::string command = quoted(ZEMBRIK_INSPECT);
+    command += ' ';
+    command += args;
+    command += " >" + quoted(out) + " 2>" + quoted(err);
+    const int status = std::system(command.c_str());
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, read_all(out), read_all(err)};
+}
+
+TEST(InspectTool, EmbeddedPublication) {
+    const ToolRun run = inspect("");
+    ASSERT_EQ(run.exit_code, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+    const json::Value doc = json::parse(run.out);
+    EXPECT_EQ(doc["text_length"].number, 990);
+    EXPECT_EQ(doc["text_arena_size"].number, 2048);
+    EXPECT_EQ(doc["tag_count"].number, 24);
+    EXPECT_EQ(doc["header"]["title"].text, "3D Demo");
+    EXPECT_EQ(doc["header"]["paper_colour"].number, 0xF3F3F3);
+    EXPECT_EQ(doc["header"]["half_width"].number, 300);
+    ASSERT_EQ(doc["pairs"].items.size(), 12u);
+    EXPECT_EQ(doc["pairs"][0]["kind"].number, 1);
+    EXPECT_EQ(doc["pairs"][11]["kind"].number, 12);
+    const json::Value& boxes = doc["tables"]["box"];
+    EXPECT_EQ(boxes["count"].number, 3);
+    EXPECT_EQ(boxes["counted_bytes"].number, 80);
+    EXPECT_EQ(boxes["records"][0]["fill_colour"].number, 0x80FFFF);
+    EXPECT_EQ(boxes["records"][2]["layer"].number, 3);
+    const json::Value& image = doc["tables"]["image"]["records"][1];
+    EXPECT_EQ(image["bitmap_path"].text, "images\\kasai.bmp");
+    EXPECT_EQ(image["x"].number, 95);
+    EXPECT_EQ(doc["tables"]["bitmap"]["records"][0]["key"].text, "ski");
+    for (const char* t : {"string", "text", "link", "template_pages", "font"})
+        EXPECT_EQ(doc["tables"][t]["count"].number, 0) << t;
+}
+
+TEST(InspectTool, RecordsOfAFixture) {
+    const std::string path = fixture(
+        "records.txt",
+        "<STRING q>say \"hi\"\\\x01</STRING>\r\n"
+        "<TEXT q>1,2,3,4,5,n,6,0FFh,0h,RIGHT,YES,NO,NO,NO,NO,NO</TEXT><TEXT none>1</TEXT>\r\n"
+        "<LINK>1,PAGE,7,Next,0,0,100,100</LINK><LINK>1,WEB,example-page,Home,0,0,1,1</LINK>\r\n"
+        "<TEMPLATEPAGES 2>1,4,5</TEMPLATEPAGES><FONT body>Arial,12</FONT>");
+    const ToolRun run = inspect(quoted(path));
+    ASSERT_EQ(run.exit_code, 0) << run.err;
+    const json::Value doc = json::parse(run.out);
+    const json::Value& tables = doc["tables"];
+    EXPECT_EQ(tables["string"]["records"][0]["text"].text, "say \"hi\"\\\x01");
+    EXPECT_EQ(tables["text"]["records"][0]["body"].text, "say \"hi\"\\\x01");
+    EXPECT_EQ(tables["text"]["records"][0]["style"].number, 0x082);
+    EXPECT_EQ(tables["text"]["records"][0]["second_name"].text, "n");
+    EXPECT_TRUE(tables["text"]["records"][1]["body"].is_null);
+    EXPECT_EQ(tables["link"]["records"][0]["target"].kind, json::Value::NUMBER);
+    EXPECT_EQ(tables["link"]["records"][0]["target"].number, 7);
+    EXPECT_EQ(tables["link"]["records"][1]["target"].text, "example-page");
+    EXPECT_EQ(tables["link"]["records"][1]["target_length"].number, 12);
+    EXPECT_EQ(tables["template_pages"]["records"][0]["entry_count"].number, 3);
+    EXPECT_EQ(tables["font"]["records"][0]["field_3"].text, "12");
+    // The escapes stay in the output as \u00XX and \", \\.
+    EXPECT_NE(run.out.find(R"("say \"hi\"\\\u0001")"), std::string::npos);
+    EXPECT_NE(run.err.find("names no STRING"), std::string::npos);
+}
+
+TEST(InspectTool, WarningsGoToStderrWithLineAndColumn) {
+    const std::string text = "<TITLE>T</TITLE>\r\n\r\n  <BOX>1,2</BOX>\r\n";
+    const std::string path = fixture("warn.txt", text);
+    const ToolRun relaxed = inspect(quoted(path));
+    EXPECT_EQ(relaxed.exit_code, 0);
+    EXPECT_NE(relaxed.err.find(path + ":3:8: warning: BOX element has 2 of its 8 fields"),
+              std::string::npos)
+        << relaxed.err;
+    const ToolRun strict = inspect("--strict " + quoted(path));
+    EXPECT_EQ(strict.exit_code, 1);
+    EXPECT_EQ(strict.out, relaxed.out); // the JSON does not depend on the warnings
+
+    const std::string clean = fixture("clean.txt", "<TITLE>T</TITLE>");
+    const ToolRun ok = inspect("--strict " + quoted(clean));
+    EXPECT_EQ(ok.exit_code, 0);
+    EXPECT_EQ(ok.err, "");
+    EXPECT_EQ(json::parse(ok.out)["header"]["title"].text, "T");
+}
+
+TEST(InspectTool, UnreadableFileAndBadUsageExitTwo) {
+    const struct {
+        std::string args;
+        std::string_view message;
+    } cases[] = {
+        {quoted(testing::TempDir() + "no-such-file.txt"), "cannot read"},
+        {quoted(testing::TempDir()), "cannot read"}, // a directory
+        {"--bogus", "unknown option"},
+        {"a b", "more than one FILE"},
+    };
+    for (const auto& c : cases) {
+        const ToolRun run = inspect(c.args);
+        EXPECT_EQ(run.exit_code, 2) << c.args;
+        EXPECT_EQ(run.out, "") << c.args;
+        EXPECT_NE(run.err.find(c.message), std::string::npos) << c.args << ": " << run.err;
+    }
+}
+
+TEST(InspectTool, EmptyFileIsAnEmptyPublication) {
+    const ToolRun run = inspect(quoted(fixture("empty.txt", "")));
+    ASSERT_EQ(run.exit_code, 0);
+    const json::Value doc = json::parse(run.out);
+    EXPECT_EQ(doc["text_length"].number, 0);
+    EXPECT_EQ(doc["text_arena_size"].number, 2048);
+    EXPECT_TRUE(doc["pairs"].items.empty());
+    EXPECT_EQ(doc["header"]["title"].text, "3D Publication");
+}
+
+} // namespace
