@@ -9,7 +9,7 @@
 // path and pen both work on the lattice of those pixels' centres (X + 0.5, Y + 0.5),
 // so a slanted outline lies on the rim of its fill with no gap between them.
 //  - Fill: a pixel is filled when its centre lies inside the path under the alternate
-//    (even-odd) rule. A centre on an edge counts when the edge bounds the path on its
+//    (even-odd) rule (for four vertices the same set as the winding rule). A centre on an edge counts when the edge bounds the path on its
 //    left or top, not on its right or bottom: a path from (l, t) to (r, b) fills
 //    columns l..r-1 and rows t..b-1, and two paths that share an edge never fill the
 //    same pixel.
@@ -169,12 +169,22 @@ void block_copy(DrawSurface& dst, int32_t dx, int32_t dy, int32_t width, int32_t
     }
 }
 
-void stroke_and_fill_quad(DrawSurface& dst, const ScreenPoint (&corners)[4],
-                          uint32_t fill_colour, uint32_t outline_colour) {
+void fill_quad_path(DrawSurface& dst, const ScreenPoint (&corners)[4], uint32_t fill_colour) {
     if (!usable(dst)) return;
     fill_path(dst, corners, colorref_to_pixel(fill_colour));
+}
+
+void stroke_quad_path(DrawSurface& dst, const ScreenPoint (&corners)[4],
+                      uint32_t outline_colour) {
+    if (!usable(dst)) return;
     const uint32_t pen = colorref_to_pixel(outline_colour);
     for (int e = 0; e < 4; ++e) stroke_segment(dst, corners[e], corners[(e + 1) & 3], pen);
+}
+
+void stroke_and_fill_quad(DrawSurface& dst, const ScreenPoint (&corners)[4],
+                          uint32_t fill_colour, uint32_t outline_colour) {
+    fill_quad_path(dst, corners, fill_colour); // StrokeAndFillPath fills, then strokes
+    stroke_quad_path(dst, corners, outline_colour);
 }
 
 } // namespace zembrik

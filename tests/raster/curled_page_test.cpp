@@ -1,0 +1,208 @@
+#include "raster_test_support.h"
+#include "render/curled_page.h"
+
+#include <cmath>
+#include <gtest/gtest.h>
+#include <map>
+#include <vector>
+
+namespace zembrik {
+namespace {
+
+using testing::GuardedSource;
+using testing::GuardedSurface;
+
+ViewState start_view(int32_t turn_angle, int32_t turn_side) {
+    ViewState v;
+    v.centre_x = 512;
+    v.centre_y = 384;
+    v.turn_angle = turn_angle;
+    v.turn_side = turn_side;
+    return v;
+}
+
+std::vector<CurlSample> samples_for(ViewState& view, const PageSize& page) {
+    std::vector<CurlSample> out;
+    walk_curl_samples(view, page, [&](const CurlSample& s) { out.push_back(s); });
+    return out;
+}
+
+struct CurlCase {
+    int32_t turn_angle;
+    int drawn;          // samples that draw a line
+    int32_t last_index; // the last sample that draws
+    int32_t last_col;
+    double total_arc;
+};
+
+TEST(CurlSamples, CountsAndColumnsByTurnAngle) {
+    const CurlCase cases[] = {
+        {1, 301, 301, 298, 298.4},
+        {10000, 207, 207, 300, 329.9},
+        {15708, 239, 239, 300, 301.6},
+        {31400, 301, 301, 298, 298.4},
+    };
+    for (const CurlCase& c : cases) {
+        ViewState view = start_view(c.turn_angle, 1);
+        const std::vector<CurlSample> s = samples_for(view, PageSize{});
+        ASSERT_EQ(s.size(), 302u) << "HW + 2 samples";
+        EXPECT_FALSE(s[0].draws) << "sample 0 only starts the walk";
+        int drawn = 0;
+        int32_t last_index = -1, last_col = -1;
+        for (const CurlSample& x : s) {
+            if (!x.draws) continue;
+            ++drawn;
+            last_index = x.index;
+            last_col = x.col;
+            EXPECT_EQ(x.col, static_cast<int32_t>(round_half_even(x.arc)));
+        }
+        EXPECT_EQ(drawn, c.drawn) << c.turn_angle;
+        EXPECT_EQ(last_index, c.last_index) << c.turn_angle;
+        EXPECT_EQ(last_col, c.last_col) << c.turn_angle;
+        EXPECT_NEAR(s.back().arc, c.total_arc, 0.05) << c.turn_angle;
+        // Once the walked length passes HW + 0.5 nothing more draws.
+        for (const CurlSample& x : s) {
+            if (x.index > last_index) {
+                EXPECT_FALSE(x.draws) << c.turn_angle << " " << x.index;
+            }
+        }
+    }
+}
+
+TEST(CurlSamples, ShapeOfTheCurve) {
+    {
+        ViewState view = start_view(10000, 1);
+        const std::vector<CurlSample> s = samples_for(view, PageSize{});
+        EXPECT_EQ(s[1].col, 2); // sparse near the spine
+        EXPECT_EQ(s[2].col, 4);
+        EXPECT_EQ(s[3].col, 6);
+        EXPECT_LT(s[0].z, 0.0) << "the first sample sits a hair beyond the spine";
+    }
+    {
+        ViewState view = start_view(15708, 1);
+        const std::vector<CurlSample> s = samples_for(view, PageSize{});
+        EXPECT_NEAR(s[300].x, 0.0, 0.01); // straight in front of the spine
+        EXPECT_NEAR(s[300].z, 300.0, 0.01);
+    }
+    {
+        // Past a quarter turn the half page lies on the other side of the spine.
+        ViewState view = start_view(31400, 1);
+        const std::vector<CurlSample> s = samples_for(view, PageSize{});
+        for (int i = 10; i <= 300; ++i) {
+            EXPECT_GT(s[i].x, 0.0) << i;
+        }
+        EXPECT_GT(s[300].top.x, 512);
+        ViewState flat = start_view(1, 1);
+        const std::vector<CurlSample> f = samples_for(flat, PageSize{});
+        for (int i = 10; i <= 300; ++i) {
+            EXPECT_LT(f[i].x, 0.0) << i;
+        }
+        EXPECT_LT(f[300].top.x, 512);
+    }
+}
+
+TEST(CurlSamples, ColumnEndsAreTheProjectedTopAndBottom) {
+    ViewState view = start_view(10000, 1);
+    const std::vector<CurlSample> s = samples_for(view, PageSize{});
+    for (int i : {1, 100, 207}) {
+        ViewState v = start_view(10000, 1);
+        ScreenPoint top, bottom;
+        project_point(v, s[i].x, -225, s[i].z, 512, 384, 1024, top);
+        project_point(v, s[i].x, 225, s[i].z, 512, 384, 1024, bottom);
+        EXPECT_EQ(s[i].top, top) << i;
+        EXPECT_EQ(s[i].bottom, bottom) << i;
+    }
+}
+
+TEST(CurlRunStart, LeftAndRightHalves) {
+    const PageSize page{};
+    struct Case {
+        int32_t side, col;
+        int64_t start;
+    };
+    const Case cases[] = {
+        {1, 0, 600 * 449 + 300},   // page column 300 of the top row, at the spine
+        {1, 300, 600 * 449},       // page column 0 of the top row, the far edge
+        {2, 0, 600 * 449 - 300},   // page column 300 of image row 1
+        {2, 299, 600 * 449 - 1},   // page column 599 of image row 1
+        {2, 300, 600 * 449},       // page column 0 of the top row
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(curl_run_start(page, c.side, c.col), c.start) << c.side << " " << c.col;
+}
+
+// For each page column that appears on screen, the highest storage row shown, decoded
+// from a page whose every pixel differs.
+std::map<int64_t, int64_t> draw_and_decode(int32_t turn_angle, int32_t side) {
+    GuardedSource page(600, 450);
+    GuardedSurface back(1024, 768);
+    ViewState view = start_view(turn_angle, side);
+    RasterState raster;
+    draw_curled_page(view, raster, back.surface, page.surface, PageSize{});
+    EXPECT_TRUE(back.bands_intact());
+    EXPECT_EQ(raster.curl_guard, 0);
+    EXPECT_FALSE(testing::contains_value(back.surface, testing::CANARY));
+    std::map<int64_t, int64_t> highest;
+    for (std::size_t i = 0; i < back.surface.pixel_count(); ++i) {
+        const uint32_t p = back.surface.pixels[i];
+        if (p == 0) continue;
+        const int64_t index = GuardedSource::index_of(p);
+        int64_t& row = highest.try_emplace(index % 600, -1).first->second;
+        row = std::max(row, index / 600);
+    }
+    return highest;
+}
+
+TEST(DrawCurledPage, EachHalfShowsItsOwnColumns) {
+    for (int32_t turn : {10000, 20000}) {
+        // Left half: col c shows page column 300 - c from the top row down.
+        const std::map<int64_t, int64_t> left = draw_and_decode(turn, 1);
+        ASSERT_FALSE(left.empty());
+        EXPECT_EQ(left.begin()->first, 0) << "col 300, the far edge";
+        EXPECT_LE(left.rbegin()->first, 300);
+        EXPECT_EQ(left.at(0), 449);
+
+        // Right half: col c < 300 shows page column 300 + c one image row lower; col 300
+        // starts on the top row at page column 0.
+        const std::map<int64_t, int64_t> right = draw_and_decode(turn, 2);
+        ASSERT_TRUE(right.count(599)) << "col 299";
+        ASSERT_TRUE(right.count(0)) << "col 300";
+        EXPECT_EQ(right.at(0), 449);
+        int64_t highest = -1;
+        for (const auto& [column, row] : right) {
+            if (column == 0) continue;
+            EXPECT_GE(column, 300) << turn;
+            highest = std::max(highest, row);
+        }
+        EXPECT_EQ(highest, 448) << turn;
+    }
+}
+
+TEST(DrawCurledPage, HalfWidthZeroOrEmptyPageDrawsNothing) {
+    GuardedSource page(600, 450);
+    for (const PageSize size : {PageSize{1, 450, 0}, PageSize{0, 450, 0}, PageSize{600, 450, 0}}) {
+        GuardedSurface back(1024, 768);
+        ViewState view = start_view(10000, 1);
+        RasterState raster;
+        draw_curled_page(view, raster, back.surface, page.surface, size);
+        for (std::size_t i = 0; i < back.surface.pixel_count(); ++i)
+            ASSERT_EQ(back.surface.pixels[i], 0u) << size.width;
+    }
+}
+
+TEST(DrawCurledPage, HeaderLargerThanThePageSurfaceReadsOnlyTheSurface) {
+    // The header can name a page bigger than the 600 x 450 page_surface: runs start
+    // beyond its end, and those fetches are suppressed rather than read.
+    GuardedSource page(600, 450);
+    for (const PageSize size : {PageSize{1200, 900, 600}, PageSize{2000, 40, 1000}}) {
+        GuardedSurface back(1024, 768);
+        ViewState view = start_view(8000, 2);
+        RasterState raster;
+        draw_curled_page(view, raster, back.surface, page.surface, size);
+        EXPECT_TRUE(back.bands_intact());
+        EXPECT_FALSE(testing::contains_value(back.surface, testing::CANARY)) << size.width;
+    }
+}
+
+} // namespace
+} // namespace zembrik
