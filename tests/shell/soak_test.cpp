@@ -1,0 +1,188 @@
+// A long headless run: automatic and cursor-driven ticks with grab modes switching.
+// Every tick must present exactly one complete frame, leave back_buffer equal to the
+// snapshot, keep the view free of NaN, and allocate nothing.
+#include "app_harness.h"
+#include "fake_clip_decoder.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <new>
+
+namespace {
+
+// Allocation counters for the replaced operator new below. They are the one global
+// state here, and only because the global allocator is global.
+struct AllocationCount {
+    uint64_t allocations = 0;
+    int64_t live = 0;
+};
+AllocationCount g_count;
+
+void* counted_alloc(std::size_t n) {
+    ++g_count.allocations;
+    ++g_count.live;
+    void* p = std::malloc(n == 0 ? 1 : n);
+    if (p == nullptr) throw std::bad_alloc();
+    return p;
+}
+
+void* counted_aligned_alloc(std::size_t n, std::align_val_t a) {
+    ++g_count.allocations;
+    ++g_count.live;
+    const std::size_t align = static_cast<std::size_t>(a);
+    const std::size_t size = ((n == 0 ? 1 : n) + align - 1) / align * align;
+    void* p = std::aligned_alloc(align, size);
+    if (p == nullptr) throw std::bad_alloc();
+    return p;
+}
+
+void counted_free(void* p) {
+    if (p == nullptr) return;
+    --g_count.live;
+    std::free(p);
+}
+
+} // namespace
+
+void* operator new(std::size_t n) {
+    return counted_alloc(n);
+}
+void* operator new[](std::size_t n) {
+    return counted_alloc(n);
+}
+void* operator new(std::size_t n, std::align_val_t a) {
+    return counted_aligned_alloc(n, a);
+}
+void* operator new[](std::size_t n, std::align_val_t a) {
+    return counted_aligned_alloc(n, a);
+}
+void operator delete(void* p) noexcept {
+    counted_free(p);
+}
+void operator delete[](void* p) noexcept {
+    counted_free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    counted_free(p);
+}
+void operator delete[](void* p, std::size_t) noexcept {
+    counted_free(p);
+}
+void operator delete(void* p, std::align_val_t) noexcept {
+    counted_free(p);
+}
+void operator delete[](void* p, std::align_val_t) noexcept {
+    counted_free(p);
+}
+void operator delete(void* p, std::size_t, std::align_val_t) noexcept {
+    counted_free(p);
+}
+void operator delete[](void* p, std::size_t, std::align_val_t) noexcept {
+    counted_free(p);
+}
+
+namespace zembrik::testing {
+namespace {
+
+constexpr int TICKS = 100000;
+constexpr int PHASE_TICKS = 2500;
+
+bool view_is_finite(const ViewState& v) {
+    for (double d : {v.tilt_angle, v.tilt_cos, v.tilt_sin, v.spin_angle, v.spin_cos, v.spin_sin,
+                     v.roll_angle, v.roll_cos, v.roll_sin}) {
+        if (!std::isfinite(d)) return false;
+    }
+    return true;
+}
+
+// The phases a long session goes through, in turn.
+enum class Phase { automatic, roll, tilt_spin, zoom, zoom_after_leaving, idle };
+constexpr Phase PHASES[] = {Phase::automatic, Phase::roll,      Phase::tilt_spin,
+                            Phase::zoom,      Phase::automatic, Phase::zoom_after_leaving,
+                            Phase::tilt_spin, Phase::idle};
+
+void enter(HeadlessPort& p, Application& app, Phase phase) {
+    if (app.shell.auto_spin == 1) p.click_button(AUTO_BUTTON_ID);
+    if (app.grab.grab_active == 1) p.panel_mouse(MouseMessage::left_down, -40, -300);
+    switch (phase) {
+    case Phase::automatic:
+        p.click_button(AUTO_BUTTON_ID);
+        break;
+    case Phase::roll:
+        p.panel_mouse(MouseMessage::move, 10, 10);
+        p.panel_mouse(MouseMessage::left_up, 10, 10);
+        break;
+    case Phase::tilt_spin:
+        p.panel_mouse(MouseMessage::move, 125, 10);
+        p.panel_mouse(MouseMessage::left_up, 125, 10);
+        break;
+    case Phase::zoom:
+    case Phase::zoom_after_leaving:
+        p.panel_mouse(MouseMessage::move, 10, 10);
+        p.panel_mouse(MouseMessage::left_up, 10, 10);
+        p.panel_mouse(MouseMessage::right_down, 500, 200);
+        if (phase == Phase::zoom_after_leaving) {
+            p.panel_mouse(MouseMessage::left_down, 500, 200);
+        }
+        break;
+    case Phase::idle:
+        break;
+    }
+}
+
+TEST(Soak, HundredThousandTicksStayCompleteFiniteAndAllocationFree) {
+    const int64_t live_before = g_count.live;
+    {
+        FakeClipDecoder clip(50); // shorter than the loop: some ticks find no frame
+        HeadlessConfig config;
+        config.screen = {640, 480};
+        // A small window keeps the run short; the cursor still roams the whole screen,
+        // most of it off the overlay's area.
+        config.created_overlay = {0, 0, 320, 240};
+        config.decoder = &clip;
+        HeadlessPort port(config);
+
+        int failures = 0;
+        auto fail = [&](const std::string& what, int tick) {
+            if (failures++ < 5) ADD_FAILURE() << what << " at tick " << tick;
+        };
+        uint64_t allocations_in_ticks = 0;
+
+        const int32_t code = run_app(port, [&](HeadlessPort& p, Application& app) {
+            p.set_recording(false);
+            const uint64_t allocations_before = g_count.allocations;
+            for (int i = 0; i < TICKS && failures == 0; ++i) {
+                if (i % PHASE_TICKS == 0) {
+                    enter(p, app, PHASES[(i / PHASE_TICKS) % std::size(PHASES)]);
+                }
+                uint64_t expected_frames = p.present_count() + 1;
+                if (i % 997 == 0) {
+                    p.move_slider(SliderRole::turn, (i * 37) % 31417);
+                    p.move_slider(SliderRole::distance, 1100 + (i * 13) % 1901);
+                    expected_frames += 2;
+                }
+                const double t = i * 0.013;
+                p.set_cursor(static_cast<int32_t>(320 + 330 * std::sin(t)),
+                             static_cast<int32_t>(240 + 250 * std::cos(t * 1.7)));
+                if (!p.run_next_timer()) fail("no timer", i);
+                if (p.present_count() != expected_frames) fail("frame count", i);
+                if (!view_is_finite(app.scene.view)) fail("non-finite view", i);
+                if (!same_pixels(app.scene.back_buffer, app.scene.desktop_snapshot)) {
+                    fail("back_buffer differs from the snapshot", i);
+                }
+            }
+            allocations_in_ticks = g_count.allocations - allocations_before;
+            p.close_panel();
+        });
+        EXPECT_EQ(failures, 0);
+        EXPECT_EQ(code, 0);
+        EXPECT_EQ(allocations_in_ticks, 0u);
+        EXPECT_GT(clip.decodes, static_cast<uint64_t>(TICKS) / 2);
+    }
+    EXPECT_EQ(g_count.live, live_before); // everything made for the run is released
+}
+
+} // namespace
+} // namespace zembrik::testing
