@@ -1,6 +1,7 @@
 #pragma once
 // The elements of page 1: painted once into page_surface, and in every front-facing
 // frame in perspective onto back_buffer.
+#include "content/element_tables.h"
 #include "render/bitmap_library.h"
 #include "render/draw_surface.h"
 
@@ -33,5 +34,10 @@ struct PageComposition {
 void create_image_surfaces(Scene& scene, int32_t page, BitmapLibrary& bitmaps);
 void compose_page(Scene& scene, int32_t page);
 void release_image_surfaces(Scene& scene);
+
+// Writes the resource name of the image's bitmap into bitmap_name: the key of the first
+// BITMAP record whose path is the image's path. Returns false, with bitmap_name empty,
+// when the image has no path or no record has it.
+bool find_bitmap_name(Scene& scene, const ImageRecord& image);
 
 } // namespace zembrik

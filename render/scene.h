@@ -10,6 +10,10 @@
 
 namespace zembrik {
 
+// page_surface keeps this size for the whole run, whatever the header says.
+constexpr int32_t PAGE_SURFACE_WIDTH = 600;
+constexpr int32_t PAGE_SURFACE_HEIGHT = 450;
+
 struct Scene {
     Publication publication;
     ViewState view;

@@ -1,0 +1,248 @@
+// paint_frame in its four cases against the floor (the two overlay copies every frame
+// makes), and the flat front-facing frame against the same frame composed with pixman.
+//
+//   render_frame_bench --benchmark_repetitions=9 --benchmark_report_aggregates_only=true
+//
+// prints the medians; the counters "ratio" of the two side-by-side benchmarks are the
+// figures to compare with their bars (worst / floor <= 10, ours / pixman <= 0.6).
+#include "bench/render/pixman_frame.h"
+#include "render/frame.h"
+#include "render/scene.h"
+#include "render/scene_setup.h"
+#include "resources/bitmaps/embedded_bitmaps.h"
+#include "resources/resource_table.h"
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <numbers>
+
+namespace zembrik::bench {
+namespace {
+
+// The present step of a window: one copy of the frame.
+class WindowSink final : public FrameSink {
+public:
+    explicit WindowSink(std::size_t pixels) : window(pixels) {}
+    void present(const DrawSurface& back_buffer, int32_t, int32_t) override {
+        std::memcpy(window.data(), back_buffer.pixels, back_buffer.pixel_count() * 4);
+    }
+    std::vector<uint32_t> window;
+};
+
+struct Case {
+    const char* name;
+    bool back;
+    int32_t turn;
+};
+constexpr Case CASES[] = {{"front_flat", false, 0},
+                          {"front_turned", false, 12000},
+                          {"back_flat", true, 0},
+                          {"back_turned", true, 12000}};
+
+std::unique_ptr<Scene> make_scene(const Case& c) {
+    static EmbeddedBitmaps bitmaps; // decoded once for every benchmark
+    auto scene = std::make_unique<Scene>();
+    set_up_scene(*scene, embedded_publication(), bitmaps);
+    // A desktop and a video frame with some detail, so no copy is of a flat colour.
+    DrawSurface desktop;
+    create_surface(desktop, scene->overlay_width, scene->overlay_height);
+    for (int32_t y = 0; y < desktop.height; ++y)
+        for (int32_t x = 0; x < desktop.width; ++x)
+            desktop.pixels[storage_index(desktop.width, desktop.height, x, y)] =
+                static_cast<uint32_t>(x / 4) << 16 | static_cast<uint32_t>(y / 3) << 8 | 0x40;
+    set_desktop(*scene, desktop);
+    DrawSurface& v = scene->video_surface;
+    for (int32_t y = 0; y < v.height; ++y)
+        for (int32_t x = 0; x < v.width; ++x)
+            v.pixels[storage_index(v.width, v.height, x, y)] =
+                ((x / 16 + y / 16) % 2 ? 0x2060C0u : 0xE0E0F0u) + static_cast<uint32_t>(x);
+    if (c.back) {
+        scene->view.spin_angle = std::numbers::pi;
+        scene->view.spin_cos = std::cos(std::numbers::pi);
+        scene->view.spin_sin = std::sin(std::numbers::pi);
+    }
+    scene->view.turn_angle = c.turn;
+    return scene;
+}
+
+void copy_floor(std::vector<uint32_t>& window, DrawSurface& back, const DrawSurface& snapshot) {
+    std::memcpy(window.data(), back.pixels, back.pixel_count() * 4);
+    std::memcpy(back.pixels, snapshot.pixels, back.pixel_count() * 4);
+}
+
+void BM_floor(benchmark::State& state) {
+    auto scene = make_scene(CASES[0]);
+    std::vector<uint32_t> window(scene->back_buffer.pixel_count());
+    for (auto _ : state) {
+        copy_floor(window, scene->back_buffer, scene->desktop_snapshot);
+        benchmark::DoNotOptimize(window.data());
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_floor);
+
+void BM_paint_frame(benchmark::State& state) {
+    const Case& c = CASES[state.range(0)];
+    state.SetLabel(c.name);
+    auto scene = make_scene(c);
+    WindowSink sink(scene->back_buffer.pixel_count());
+    paint_frame(*scene, sink); // the first frame composes page_surface
+    for (auto _ : state) {
+        paint_frame(*scene, sink);
+        benchmark::DoNotOptimize(sink.window.data());
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_paint_frame)->DenseRange(0, 3);
+
+using Clock = std::chrono::steady_clock;
+
+double seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
+
+// Frames alternate between the two sides so both see the same machine load; the
+// counters are seconds per frame of each side and their ratio.
+template <class A, class B> void alternate(benchmark::State& state, A&& ours, B&& other) {
+    Clock::duration ours_total{}, other_total{};
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        ours();
+        const auto t1 = Clock::now();
+        other();
+        const auto t2 = Clock::now();
+        ours_total += t1 - t0;
+        other_total += t2 - t1;
+        state.SetIterationTime(seconds(t2 - t0));
+    }
+    const double n = static_cast<double>(state.iterations());
+    state.counters["ours_us"] = seconds(ours_total) / n * 1e6;
+    state.counters["other_us"] = seconds(other_total) / n * 1e6;
+    state.counters["ratio"] = seconds(ours_total) / seconds(other_total);
+}
+
+// The worst case, front and turned, against the floor.
+void BM_worst_vs_floor(benchmark::State& state) {
+    auto scene = make_scene(CASES[1]);
+    WindowSink sink(scene->back_buffer.pixel_count());
+    paint_frame(*scene, sink);
+    std::vector<uint32_t> window(scene->back_buffer.pixel_count());
+    alternate(
+        state,
+        [&] {
+            paint_frame(*scene, sink);
+            benchmark::DoNotOptimize(sink.window.data());
+            benchmark::ClobberMemory();
+        },
+        [&] {
+            copy_floor(window, scene->back_buffer, scene->desktop_snapshot);
+            benchmark::DoNotOptimize(window.data());
+            benchmark::ClobberMemory();
+        });
+}
+BENCHMARK(BM_worst_vs_floor)->UseManualTime();
+
+// Pixels within `margin` of the outline of any drawn quad: edges may differ (pixman
+// anti-aliases, our sheet and boxes carry an outline, rows meet at line ends).
+std::vector<bool> edge_mask(Scene& scene, int32_t margin) {
+    const int32_t w = scene.overlay_width, h = scene.overlay_height;
+    std::vector<bool> mask(static_cast<std::size_t>(w) * h, false);
+    auto mark_segment = [&](ScreenPoint a, ScreenPoint b) {
+        const int32_t steps = std::max(std::abs(b.x - a.x), std::abs(b.y - a.y)) + 1;
+        for (int32_t i = 0; i <= steps; ++i) {
+            const int32_t px = a.x + (b.x - a.x) * i / steps, py = a.y + (b.y - a.y) * i / steps;
+            for (int32_t dy = -margin; dy <= margin; ++dy)
+                for (int32_t dx = -margin; dx <= margin; ++dx) {
+                    const int32_t x = px + dx, y = py + dy;
+                    if (x >= 0 && y >= 0 && x < w && y < h) mask[static_cast<std::size_t>(y) * w + x] = true;
+                }
+        }
+    };
+    auto mark = [&](const WorldQuad& q) {
+        for (int i = 0; i < 4; ++i) mark_segment(q.s[i], q.s[(i + 1) & 3]);
+    };
+    const PageSize page = scene.page_size();
+    ViewState& view = scene.view;
+    set_page_geometry(scene.geometry, page);
+    project_quad(view, scene.geometry.page_quad);
+    mark(scene.geometry.page_quad);
+    WorldQuad video = scene.geometry.video_quad;
+    project_quad(view, video);
+    mark(video);
+    for (TableIndex t : {BOX_TABLE, IMAGE_TABLE}) {
+        const ElementTable& table = scene.publication.table(t);
+        for (uint32_t i = 0; i < table.count; ++i) {
+            // BOX and IMAGE records share the layout of page, x, y, width, height.
+            const BoxRecord& r = *reinterpret_cast<const BoxRecord*>(
+                table.records.data() + static_cast<std::size_t>(i) * table.record_size);
+            WorldQuad quad;
+            place_element_rect(view, page, static_cast<int16_t>(r.x), static_cast<int16_t>(r.y),
+                               static_cast<int16_t>(r.width), static_cast<int16_t>(r.height),
+                               quad, 1);
+            mark(quad);
+        }
+    }
+    return mask;
+}
+
+// Both sides must have drawn the same frame away from edges; otherwise one of them
+// skipped work and the timing means nothing. Exits the program on a mismatch.
+void check_agreement(Scene& scene, const std::vector<uint32_t>& ours_bottom_up,
+                     const std::vector<uint32_t>& pixman_top_down) {
+    const int32_t w = scene.overlay_width, h = scene.overlay_height;
+    const std::vector<bool> edges = edge_mask(scene, 2);
+    long compared = 0, mismatched = 0, sheet = 0;
+    for (int32_t y = 0; y < h; ++y)
+        for (int32_t x = 0; x < w; ++x) {
+            const std::size_t i = static_cast<std::size_t>(y) * w + x;
+            if (edges[i]) continue;
+            const uint32_t ours = ours_bottom_up[storage_index(w, h, x, y)];
+            const uint32_t theirs = pixman_top_down[i] & 0xFFFFFF;
+            ++compared;
+            if (ours != scene.desktop_snapshot.pixels[storage_index(w, h, x, y)]) ++sheet;
+            if (ours != theirs) {
+                if (mismatched < 5)
+                    std::fprintf(stderr, "mismatch at (%d, %d): ours %06X pixman %06X\n", x, y,
+                                 ours, theirs);
+                ++mismatched;
+            }
+        }
+    if (mismatched != 0 || sheet < 200000) {
+        std::fprintf(stderr,
+                     "render_frame_bench: the two frames disagree: %ld of %ld pixels away from "
+                     "edges differ (%ld drawn)\n",
+                     mismatched, compared, sheet);
+        std::exit(1);
+    }
+}
+
+void BM_flat_front_vs_pixman(benchmark::State& state) {
+    auto scene = make_scene(CASES[0]);
+    WindowSink sink(scene->back_buffer.pixel_count());
+    paint_frame(*scene, sink);
+    PixmanFrame peer(*scene);
+    peer.paint(*scene);
+    check_agreement(*scene, sink.window, peer.window());
+    alternate(
+        state,
+        [&] {
+            paint_frame(*scene, sink);
+            benchmark::DoNotOptimize(sink.window.data());
+            benchmark::ClobberMemory();
+        },
+        [&] {
+            peer.paint(*scene);
+            benchmark::DoNotOptimize(peer.window().data());
+            benchmark::ClobberMemory();
+        });
+}
+BENCHMARK(BM_flat_front_vs_pixman)->UseManualTime();
+
+} // namespace
+} // namespace zembrik::bench
+
+BENCHMARK_MAIN();

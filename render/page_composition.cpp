@@ -1,0 +1,168 @@
+#include "render/page_composition.h"
+
+#include "render/quad_mapper.h"
+#include "render/scene.h"
+#include "render/surface_ops.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace zembrik {
+namespace {
+
+constexpr int32_t TO_PAGE = 1;
+constexpr int32_t TO_BACK_BUFFER = 0;
+
+// Record fields are stored in 16 bits and read as signed.
+void place_record_rect(Scene& scene, uint16_t x, uint16_t y, uint16_t w, uint16_t h,
+                       WorldQuad& quad, int32_t project) {
+    const PageSize page = scene.page_size();
+    place_element_rect(scene.view, page, static_cast<int16_t>(x), static_cast<int16_t>(y),
+                       static_cast<int16_t>(w), static_cast<int16_t>(h), quad, project);
+}
+
+// Size of an image surface: the world size of its rectangle, which does not depend on
+// the view, so the same record always gives the same size.
+void image_size(const WorldQuad& quad, int32_t& width, int32_t& height) {
+    width = static_cast<int32_t>(round_half_even(quad.corner[1].x - quad.corner[0].x));
+    height = static_cast<int32_t>(round_half_even(quad.corner[3].y - quad.corner[0].y));
+}
+
+// Copies the top-left part of the bitmap that fits; the rest of the surface stays black.
+void copy_top_left(DrawSurface& dst, const BitmapImage& bitmap) {
+    if (dst.pixels == nullptr || bitmap.pixels == nullptr || bitmap.width <= 0 ||
+        bitmap.height <= 0)
+        return;
+    const int32_t w = std::min(dst.width, bitmap.width);
+    const int32_t h = std::min(dst.height, bitmap.height);
+    for (int32_t y = 0; y < h; ++y) {
+        const uint32_t* src = bitmap.pixels + storage_index(bitmap.width, bitmap.height, 0, y);
+        std::copy_n(src, w, dst.pixels + storage_index(dst.width, dst.height, 0, y));
+    }
+}
+
+void draw_box(Scene& scene, DrawSurface& target, const BoxRecord& box, int32_t to_page) {
+    WorldQuad quad;
+    place_record_rect(scene, box.x, box.y, box.width, box.height, quad,
+                      to_page == TO_PAGE ? 0 : 1);
+    stroke_and_fill_quad(target, quad.s, box.fill_colour, box.outline_colour);
+}
+
+void draw_image(Scene& scene, const ImageRecord& image, const DrawListEntry& entry,
+                int32_t to_page) {
+    const DrawSurface& surface = *entry.surface;
+    WorldQuad quad;
+    if (to_page == TO_PAGE) {
+        place_record_rect(scene, image.x, image.y, image.width, image.height, quad, 0);
+        // The rounded page-pixel corners can be one pixel wider or taller than the
+        // surface (rounded from the world size); never read past the surface.
+        const int32_t w = std::min(quad.s[1].x - quad.s[0].x, surface.width);
+        const int32_t h = std::min(quad.s[3].y - quad.s[0].y, surface.height);
+        block_copy(scene.page_surface, quad.s[0].x, quad.s[0].y, w, h, surface, 0, 0);
+    } else {
+        place_record_rect(scene, image.x, image.y, image.width, image.height, quad, 1);
+        // The source size is the surface's own, made from these same world corners.
+        map_textured_quad(scene.view, scene.raster, scene.back_buffer, surface.span(), quad,
+                          surface.width, surface.height);
+    }
+}
+
+void fill_paper(Scene& scene) {
+    const PublicationHeader& h = scene.publication.header;
+    pattern_fill(scene.page_surface, 0, 0, h.page_width, h.page_height, h.paper_colour);
+}
+
+// Boxes first, then images, each in table order: an image covers every box it overlaps.
+void build_draw_list(Scene& scene, int32_t page) {
+    PageComposition& pc = scene.composition;
+    pc.draw_list_count = 0;
+    const ElementTable& boxes = scene.publication.table(BOX_TABLE);
+    for (uint32_t i = 0; i < boxes.count && pc.draw_list_count < MAX_DRAW_LIST; ++i) {
+        if (boxes.record<BoxRecord>(i).page != page) continue;
+        pc.draw_list[pc.draw_list_count++] = {i, ELEMENT_BOX, nullptr};
+    }
+    const ElementTable& images = scene.publication.table(IMAGE_TABLE);
+    int32_t k = 0; // the page's k-th image uses the k-th image surface
+    for (uint32_t i = 0; i < images.count && pc.draw_list_count < MAX_DRAW_LIST; ++i) {
+        if (images.record<ImageRecord>(i).page != page) continue;
+        if (k == pc.image_surface_count) break; // no surface was made for the surplus
+        pc.draw_list[pc.draw_list_count++] = {i, ELEMENT_IMAGE, &pc.image_surfaces[k++]};
+    }
+}
+
+} // namespace
+
+bool find_bitmap_name(Scene& scene, const ImageRecord& image) {
+    PageComposition& pc = scene.composition;
+    // Cleared first: an image whose path matches nothing must not load the bitmap that
+    // the previous image found.
+    pc.bitmap_name[0] = '\0';
+    const Publication& pub = scene.publication;
+    const std::string_view path = pub.span(image.bitmap_path, image.bitmap_path_length);
+    if (path.empty()) return false; // the image's key named no BITMAP
+    const ElementTable& bitmaps = pub.table(BITMAP_TABLE);
+    for (uint32_t i = 0; i < bitmaps.count; ++i) {
+        const BitmapRecord& b = bitmaps.record<BitmapRecord>(i);
+        if (pub.span(b.path, b.path_length) != path) continue;
+        const std::string_view key = pub.span(b.key, b.key_length);
+        const std::size_t n = std::min(key.size(), sizeof pc.bitmap_name - 1);
+        std::memcpy(pc.bitmap_name, key.data(), n);
+        pc.bitmap_name[n] = '\0';
+        return n > 0;
+    }
+    return false;
+}
+
+void create_image_surfaces(Scene& scene, int32_t page, BitmapLibrary& bitmaps) {
+    PageComposition& pc = scene.composition;
+    pc.image_surface_count = 0;
+    const ElementTable& images = scene.publication.table(IMAGE_TABLE);
+    for (uint32_t i = 0; i < images.count; ++i) {
+        const ImageRecord& image = images.record<ImageRecord>(i);
+        if (image.page != page) continue;
+        // Images past the array's capacity are ignored, here and in compose_page.
+        if (pc.image_surface_count == MAX_IMAGE_SURFACES) break;
+        WorldQuad quad;
+        place_record_rect(scene, image.x, image.y, image.width, image.height, quad, 1);
+        int32_t width = 0, height = 0;
+        image_size(quad, width, height);
+        DrawSurface& surface = pc.image_surfaces[pc.image_surface_count];
+        create_surface(surface, width, height);
+        BitmapImage bitmap;
+        // A missing bitmap leaves the surface as created: black.
+        if (find_bitmap_name(scene, image) && bitmaps.load_bitmap(pc.bitmap_name, bitmap))
+            copy_top_left(surface, bitmap);
+        ++pc.image_surface_count;
+    }
+    pc.first_composition = 1;
+}
+
+void compose_page(Scene& scene, int32_t page) {
+    PageComposition& pc = scene.composition;
+    const bool first = pc.first_composition == 1;
+    if (first) fill_paper(scene);
+    build_draw_list(scene, page);
+    const ElementTable& boxes = scene.publication.table(BOX_TABLE);
+    const ElementTable& images = scene.publication.table(IMAGE_TABLE);
+    for (int32_t n = 0; n < pc.draw_list_count; ++n) {
+        const DrawListEntry& entry = pc.draw_list[n];
+        if (entry.kind == ELEMENT_BOX) {
+            const BoxRecord& box = boxes.record<BoxRecord>(entry.element);
+            if (first) draw_box(scene, scene.page_surface, box, TO_PAGE);
+            draw_box(scene, scene.back_buffer, box, TO_BACK_BUFFER);
+        } else {
+            const ImageRecord& image = images.record<ImageRecord>(entry.element);
+            if (first) draw_image(scene, image, entry, TO_PAGE);
+            draw_image(scene, image, entry, TO_BACK_BUFFER);
+        }
+    }
+    pc.first_composition = 0;
+}
+
+void release_image_surfaces(Scene& scene) {
+    PageComposition& pc = scene.composition;
+    for (int32_t i = 0; i < pc.image_surface_count; ++i) release_surface(pc.image_surfaces[i]);
+    pc.image_surface_count = 0;
+}
+
+} // namespace zembrik

@@ -1,0 +1,43 @@
+#include "render/scene_setup.h"
+
+#include "render/frame.h"
+#include "render/page_composition.h"
+#include "render/surface_ops.h"
+
+#include <algorithm>
+
+namespace zembrik {
+namespace {
+
+void reset_back_buffer(Scene& scene) {
+    block_copy(scene.back_buffer, 0, 0, scene.overlay_width, scene.overlay_height,
+               scene.desktop_snapshot, 0, 0);
+}
+
+} // namespace
+
+void set_up_scene(Scene& scene, std::span<const uint8_t> publication, BitmapLibrary& bitmaps) {
+    create_surface(scene.desktop_snapshot, scene.overlay_width, scene.overlay_height);
+    create_surface(scene.back_buffer, scene.overlay_width, scene.overlay_height);
+    scene.view.centre_x = scene.overlay_width / 2;
+    scene.view.centre_y = scene.overlay_height / 2;
+    scene.publication.header.page_width = PAGE_SURFACE_WIDTH;
+    scene.publication.header.page_height = PAGE_SURFACE_HEIGHT;
+    create_surface(scene.page_surface, PAGE_SURFACE_WIDTH, PAGE_SURFACE_HEIGHT);
+    load_publication(scene.publication, publication);
+    create_surface(scene.video_surface, VIDEO_WIDTH, VIDEO_HEIGHT);
+    create_image_surfaces(scene, 1, bitmaps);
+}
+
+void set_desktop(Scene& scene, uint32_t pixel) {
+    std::ranges::fill(scene.desktop_snapshot.span(), pixel);
+    reset_back_buffer(scene);
+}
+
+void set_desktop(Scene& scene, const DrawSurface& picture) {
+    std::ranges::fill(scene.desktop_snapshot.span(), 0u);
+    block_copy(scene.desktop_snapshot, 0, 0, picture.width, picture.height, picture, 0, 0);
+    reset_back_buffer(scene);
+}
+
+} // namespace zembrik

@@ -1,0 +1,44 @@
+#pragma once
+// The command line of zembrik-frames as a plain record. Parsing knows nothing of the
+// scene; main applies the record.
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace zembrik {
+
+// Plain dark grey, 0x00RRGGBB.
+constexpr uint32_t DEFAULT_DESKTOP_PIXEL = 0x303030;
+constexpr int32_t MAX_FRAMES = 100000;
+constexpr int32_t MAX_TURN_ANGLE = 31400;
+
+// A picture given either as a PNG file or as one colour.
+struct PictureChoice {
+    std::string png_path; // empty: use pixel
+    uint32_t pixel = 0;   // 0x00RRGGBB
+};
+
+struct FrameOptions {
+    std::string out_path;
+    std::string publication_path; // empty: the embedded publication
+    PictureChoice desktop{{}, DEFAULT_DESKTOP_PIXEL};
+    std::optional<PictureChoice> video; // unset: video_surface stays black, as with no clip
+    // Unset values keep the start values of the view.
+    std::optional<int32_t> distance;
+    std::optional<int32_t> turn;
+    std::optional<int32_t> side;
+    std::optional<double> spin, roll, tilt;
+    std::string page_surface_path; // empty: not written
+    int32_t frames = 1;
+};
+
+// args excludes the program name. False with a one-line reason in error on any bad
+// argument; out is then unspecified.
+bool parse_frame_options(std::span<const std::string_view> args, FrameOptions& out,
+                         std::string& error);
+
+const char* frame_usage();
+
+} // namespace zembrik

@@ -1,0 +1,132 @@
+// zembrik-frames: renders frames through paint_frame without a window and writes the
+// last one as PNG.
+#include "content/publication.h"
+#include "render/frame.h"
+#include "render/scene.h"
+#include "render/scene_setup.h"
+#include "resources/bitmaps/embedded_bitmaps.h"
+#include "resources/resource_table.h"
+#include "tools/frames/frame_options.h"
+#include "tools/frames/png_writer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <vector>
+
+namespace zembrik {
+namespace {
+
+constexpr int EXIT_USAGE = 2;
+
+// Keeps the last presented frame.
+class CaptureSink final : public FrameSink {
+public:
+    explicit CaptureSink(std::size_t capacity) : pixels_(capacity) {}
+    void present(const DrawSurface& back_buffer, int32_t width, int32_t height) override {
+        const std::size_t n = std::min(back_buffer.pixel_count(), pixels_.size());
+        std::copy_n(back_buffer.pixels, n, pixels_.begin());
+        width_ = width;
+        height_ = height;
+    }
+    std::span<const uint32_t> pixels() const { return pixels_; }
+    int32_t width() const { return width_; }
+    int32_t height() const { return height_; }
+
+private:
+    std::vector<uint32_t> pixels_;
+    int32_t width_ = 0, height_ = 0;
+};
+
+bool read_file(const std::string& path, std::vector<uint8_t>& out) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return !in.bad();
+}
+
+bool fill_picture(const PictureChoice& choice, DrawSurface& target, std::string& error) {
+    if (choice.png_path.empty()) {
+        std::ranges::fill(target.span(), choice.pixel);
+        return true;
+    }
+    DrawSurface picture;
+    if (!read_png(choice.png_path, picture, error)) return false;
+    std::ranges::fill(target.span(), 0u);
+    const int32_t w = std::min(picture.width, target.width);
+    const int32_t h = std::min(picture.height, target.height);
+    for (int32_t y = 0; y < h; ++y)
+        std::copy_n(picture.pixels + storage_index(picture.width, picture.height, 0, y), w,
+                    target.pixels + storage_index(target.width, target.height, 0, y));
+    return true;
+}
+
+void set_angle(double a, double& angle, double& c, double& s) {
+    angle = a;
+    c = std::cos(a);
+    s = std::sin(a);
+}
+
+void apply_view(const FrameOptions& o, ViewState& view) {
+    if (o.distance) view.view_distance = *o.distance;
+    if (o.turn) view.turn_angle = *o.turn;
+    if (o.side) view.turn_side = *o.side;
+    if (o.spin) set_angle(*o.spin, view.spin_angle, view.spin_cos, view.spin_sin);
+    if (o.roll) set_angle(*o.roll, view.roll_angle, view.roll_cos, view.roll_sin);
+    if (o.tilt) set_angle(*o.tilt, view.tilt_angle, view.tilt_cos, view.tilt_sin);
+}
+
+int run(const FrameOptions& o) {
+    std::vector<uint8_t> publication_bytes;
+    std::span<const uint8_t> publication = embedded_publication();
+    if (!o.publication_path.empty()) {
+        if (!read_file(o.publication_path, publication_bytes)) {
+            std::fprintf(stderr, "zembrik-frames: cannot read %s\n", o.publication_path.c_str());
+            return 1;
+        }
+        publication = publication_bytes;
+    }
+    EmbeddedBitmaps bitmaps;
+    auto scene = std::make_unique<Scene>();
+    set_up_scene(*scene, publication, bitmaps);
+
+    std::string error;
+    DrawSurface desktop;
+    create_surface(desktop, scene->overlay_width, scene->overlay_height);
+    if (!fill_picture(o.desktop, desktop, error) ||
+        (o.video && !fill_picture(*o.video, scene->video_surface, error))) {
+        std::fprintf(stderr, "zembrik-frames: %s\n", error.c_str());
+        return 1;
+    }
+    set_desktop(*scene, desktop);
+    apply_view(o, scene->view);
+
+    CaptureSink sink(scene->back_buffer.pixel_count());
+    for (int32_t i = 0; i < o.frames; ++i) paint_frame(*scene, sink);
+
+    if (!write_png(o.out_path, sink.pixels(), sink.width(), sink.height(), error) ||
+        (!o.page_surface_path.empty() &&
+         !write_png(o.page_surface_path, scene->page_surface, error))) {
+        std::fprintf(stderr, "zembrik-frames: %s\n", error.c_str());
+        return 1;
+    }
+    release_image_surfaces(*scene);
+    return 0;
+}
+
+} // namespace
+} // namespace zembrik
+
+int main(int argc, char** argv) {
+    std::vector<std::string_view> args(argv + 1, argv + argc);
+    zembrik::FrameOptions options;
+    std::string error;
+    if (!zembrik::parse_frame_options(args, options, error)) {
+        std::fprintf(stderr, "zembrik-frames: %s\n%s", error.c_str(), zembrik::frame_usage());
+        return zembrik::EXIT_USAGE;
+    }
+    return zembrik::run(options);
+}
