@@ -9,6 +9,7 @@ extern "C" {
 }
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdlib>
 #include <string>
 
@@ -108,6 +109,8 @@ bool FfmpegClipDecoder::open(const char* file_name) {
 void FfmpegClipDecoder::close() {
     sws_freeContext(scaler_);
     scaler_ = nullptr;
+    scaler_width_ = scaler_height_ = 0;
+    scaler_format_ = -1;
     av_packet_free(&packet_);
     av_frame_free(&scratch_);
     av_frame_free(&pending_);
@@ -198,11 +201,38 @@ bool FfmpegClipDecoder::convert(const AVFrame& frame) {
     const auto source_format = static_cast<AVPixelFormat>(frame.format);
     const int32_t width = std::min(frame.width, buffer_width_);
     const int32_t height = std::min(frame.height, buffer_height_);
-    if (width <= 0 || height <= 0 || !sws_isSupportedInput(source_format)) return false;
+    if (width <= 0 || height <= 0) return false;
+    // Uncompressed 24- and 32-bit frames, the usual clips, are a plain repack; the
+    // general converter costs several times more for them.
+    if (source_format == AV_PIX_FMT_BGR24 || source_format == AV_PIX_FMT_BGR0 ||
+        source_format == AV_PIX_FMT_BGRA) {
+        const bool packed24 = source_format == AV_PIX_FMT_BGR24;
+        for (int32_t y = 0; y < height; ++y) {
+            const uint8_t* src = frame.data[0] + static_cast<std::ptrdiff_t>(y) * frame.linesize[0];
+            uint32_t* dst = pixels_.data() + static_cast<std::size_t>(y) * buffer_width_;
+            const int32_t step = packed24 ? 3 : 4;
+            for (int32_t x = 0; x < width; ++x, src += step) {
+                dst[x] = static_cast<uint32_t>(src[0]) | static_cast<uint32_t>(src[1]) << 8 |
+                         static_cast<uint32_t>(src[2]) << 16;
+            }
+        }
+        shown_width_ = width;
+        shown_height_ = height;
+        return true;
+    }
+    if (!sws_isSupportedInput(source_format)) return false;
     // Only the top-left part is converted: the scaler reads width x height of the frame.
-    scaler_ = sws_getCachedContext(scaler_, width, height, source_format, width, height,
-                                   AV_PIX_FMT_0RGB32, SWS_POINT, nullptr, nullptr, nullptr);
-    if (scaler_ == nullptr) return false;
+    // Made again only when the frames change size or format.
+    if (scaler_ == nullptr || width != scaler_width_ || height != scaler_height_ ||
+        frame.format != scaler_format_) {
+        sws_freeContext(scaler_);
+        scaler_ = sws_getContext(width, height, source_format, width, height, AV_PIX_FMT_RGB32,
+                                 SWS_POINT, nullptr, nullptr, nullptr);
+        if (scaler_ == nullptr) return false;
+        scaler_width_ = width;
+        scaler_height_ = height;
+        scaler_format_ = frame.format;
+    }
     uint8_t* planes[4] = {reinterpret_cast<uint8_t*>(pixels_.data()), nullptr, nullptr, nullptr};
     const int strides[4] = {buffer_width_ * 4, 0, 0, 0};
     if (sws_scale(scaler_, frame.data, frame.linesize, 0, height, planes, strides) != height) {

@@ -60,6 +60,9 @@ private:
     AVFrame* scratch_ = nullptr;
     AVPacket* packet_ = nullptr;
     SwsContext* scaler_ = nullptr;
+    int32_t scaler_width_ = 0;
+    int32_t scaler_height_ = 0;
+    int32_t scaler_format_ = -1;
     std::vector<uint32_t> pixels_; // buffer_width_ x buffer_height_, top row first
     int32_t buffer_width_ = 0;
     int32_t buffer_height_ = 0;

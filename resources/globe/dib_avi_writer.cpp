@@ -161,7 +161,8 @@ std::vector<uint8_t> write_dib_clip(const DibClipFormat& format, const ClipFrame
 bool save_bytes(const char* path, std::span<const uint8_t> bytes) {
     std::FILE* file = std::fopen(path, "wb");
     if (file == nullptr) return false;
-    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+    const bool written =
+        bytes.empty() || std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
     const bool closed = std::fclose(file) == 0;
     return written && closed;
 }
