@@ -8,10 +8,10 @@
 namespace zembrik {
 
 class DiagnosticSink {
-public:
+  public:
     virtual void warning(uint32_t offset, std::string_view message) = 0;
 
-protected:
+  protected:
     ~DiagnosticSink() = default;
 };
 

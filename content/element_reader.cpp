@@ -19,8 +19,8 @@ std::string tag_characters(const char* tag, uint32_t length) {
 ElementTags plain_tags(const ElementTable& table) {
     ElementTags tags;
     tags.open.text = tag_characters(table.open_tag, table.open_tag_length);
-    tags.open.compared = std::min<uint32_t>(table.open_tag_length - 1,
-                                            static_cast<uint32_t>(tags.open.text.size()));
+    tags.open.compared =
+        std::min<uint32_t>(table.open_tag_length - 1, static_cast<uint32_t>(tags.open.text.size()));
     tags.open.content_offset = table.open_tag_length;
     tags.close.text = tag_characters(table.close_tag, table.close_tag_length);
     tags.close.compared = table.close_tag_length - 1;
@@ -30,8 +30,7 @@ ElementTags plain_tags(const ElementTable& table) {
 
 ElementTags multi_tags(const ElementTable& table) {
     ElementTags tags;
-    tags.open.text =
-        "<MULTI-" + tag_characters(table.open_tag + 1, table.open_tag_length - 1);
+    tags.open.text = "<MULTI-" + tag_characters(table.open_tag + 1, table.open_tag_length - 1);
     const auto open_length = static_cast<uint32_t>(tags.open.text.size());
     if (strnlen(table.open_tag, table.open_tag_length) < table.open_tag_length) {
         // The plain tag skips the one character after its word (TEMPLATEPAGES); the
@@ -42,8 +41,7 @@ ElementTags multi_tags(const ElementTable& table) {
         tags.open.compared = open_length - 1;
         tags.open.content_offset = open_length;
     }
-    tags.close.text =
-        "</MULTI-" + tag_characters(table.close_tag + 2, table.close_tag_length - 2);
+    tags.close.text = "</MULTI-" + tag_characters(table.close_tag + 2, table.close_tag_length - 2);
     tags.close.compared = static_cast<uint32_t>(tags.close.text.size()) - 1;
     tags.close.content_offset = static_cast<uint32_t>(tags.close.text.size());
     return tags;

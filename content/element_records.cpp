@@ -22,8 +22,8 @@ struct FieldReader {
     uint16_t length16(uint32_t number) const {
         const uint32_t n = split.field[number - 1].length;
         if (n >= SPAN_LENGTH_LIMIT)
-            warn(number, "text of " + std::to_string(n) +
-                             " characters is too long for its 16-bit length");
+            warn(number,
+                 "text of " + std::to_string(n) + " characters is too long for its 16-bit length");
         return static_cast<uint16_t>(n);
     }
     uint8_t length8(uint32_t number) const {
@@ -33,8 +33,8 @@ struct FieldReader {
     uint32_t decimal(uint32_t number) const {
         const std::string_view f = text(number);
         if (f.size() > ELEMENT_DECIMAL_MAX_CHARS)
-            warn(number, "decimal field of " + std::to_string(f.size()) +
-                             " characters is longer than 10");
+            warn(number,
+                 "decimal field of " + std::to_string(f.size()) + " characters is longer than 10");
         return element_decimal(f);
     }
     uint16_t decimal16(uint32_t number) const { return static_cast<uint16_t>(decimal(number)); }
@@ -201,20 +201,29 @@ template <class R> void store(ElementTable& table, const R& r) {
 
 TableIndex table_of_kind(uint32_t kind) {
     switch (kind) {
-    case 7: return STRING_TABLE;
-    case 8: return BITMAP_TABLE;
-    case 10: return TEXT_TABLE;
-    case 11: return IMAGE_TABLE;
-    case 12: return BOX_TABLE;
-    case 13: return LINK_TABLE;
-    case 15: return TEMPLATE_PAGES_TABLE;
-    case 21: return FONT_TABLE;
-    default: return TABLE_COUNT;
+    case 7:
+        return STRING_TABLE;
+    case 8:
+        return BITMAP_TABLE;
+    case 10:
+        return TEXT_TABLE;
+    case 11:
+        return IMAGE_TABLE;
+    case 12:
+        return BOX_TABLE;
+    case 13:
+        return LINK_TABLE;
+    case 15:
+        return TEMPLATE_PAGES_TABLE;
+    case 21:
+        return FONT_TABLE;
+    default:
+        return TABLE_COUNT;
     }
 }
 
-const char* const TABLE_NAMES[TABLE_COUNT] = {"STRING", "BITMAP",        "TEXT", "IMAGE",
-                                              "BOX",    "LINK", "TEMPLATEPAGES", "FONT"};
+const char* const TABLE_NAMES[TABLE_COUNT] = {"STRING", "BITMAP", "TEXT",          "IMAGE",
+                                              "BOX",    "LINK",   "TEMPLATEPAGES", "FONT"};
 
 } // namespace
 
@@ -244,15 +253,32 @@ void parse_element(ElementReading& reading, ElementTable& table, uint32_t conten
     const uint8_t multi = plain ? 0 : 1;
     table.count += 1;
     switch (index) {
-    case STRING_TABLE: store(table, string_record(f)); break;
-    case BITMAP_TABLE: store(table, bitmap_record(f)); break;
-    case TEXT_TABLE: store(table, text_record(f, multi)); break;
-    case IMAGE_TABLE: store(table, image_record(f, multi)); break;
-    case BOX_TABLE: store(table, box_record(f, multi)); break;
-    case LINK_TABLE: store(table, link_record(f, multi)); break;
-    case TEMPLATE_PAGES_TABLE: store(table, template_pages_record(f)); break;
-    case FONT_TABLE: store(table, font_record(f)); break;
-    default: break;
+    case STRING_TABLE:
+        store(table, string_record(f));
+        break;
+    case BITMAP_TABLE:
+        store(table, bitmap_record(f));
+        break;
+    case TEXT_TABLE:
+        store(table, text_record(f, multi));
+        break;
+    case IMAGE_TABLE:
+        store(table, image_record(f, multi));
+        break;
+    case BOX_TABLE:
+        store(table, box_record(f, multi));
+        break;
+    case LINK_TABLE:
+        store(table, link_record(f, multi));
+        break;
+    case TEMPLATE_PAGES_TABLE:
+        store(table, template_pages_record(f));
+        break;
+    case FONT_TABLE:
+        store(table, font_record(f));
+        break;
+    default:
+        break;
     }
 }
 

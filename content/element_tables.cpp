@@ -17,12 +17,12 @@ constexpr FieldSpec BITMAP_FIELDS[] = {f(1, VALUE_TEXT, '>'), f(2, VALUE_TEXT, '
                                        f(3, VALUE_DECIMAL, ','), f(4, VALUE_DECIMAL, '<')};
 
 constexpr FieldSpec TEXT_FIELDS[] = {
-    f(1, VALUE_TEXT, '>'),     f(2, VALUE_DECIMAL, ','),  f(3, VALUE_DECIMAL, ','),
-    f(4, VALUE_DECIMAL, ','),  f(5, VALUE_DECIMAL, ','),  f(6, VALUE_DECIMAL, ','),
-    f(7, VALUE_TEXT, ','),     f(8, VALUE_DECIMAL, ','),  f(9, VALUE_HEX, ','),
-    f(10, VALUE_HEX, ','),     f(11, VALUE_TEXT, ','),    f(12, VALUE_YES_NO, ','),
-    f(13, VALUE_YES_NO, ','),  f(14, VALUE_YES_NO, ','),  f(15, VALUE_YES_NO, ','),
-    f(16, VALUE_YES_NO, ','),  f(17, VALUE_YES_NO, '<')};
+    f(1, VALUE_TEXT, '>'),    f(2, VALUE_DECIMAL, ','), f(3, VALUE_DECIMAL, ','),
+    f(4, VALUE_DECIMAL, ','), f(5, VALUE_DECIMAL, ','), f(6, VALUE_DECIMAL, ','),
+    f(7, VALUE_TEXT, ','),    f(8, VALUE_DECIMAL, ','), f(9, VALUE_HEX, ','),
+    f(10, VALUE_HEX, ','),    f(11, VALUE_TEXT, ','),   f(12, VALUE_YES_NO, ','),
+    f(13, VALUE_YES_NO, ','), f(14, VALUE_YES_NO, ','), f(15, VALUE_YES_NO, ','),
+    f(16, VALUE_YES_NO, ','), f(17, VALUE_YES_NO, '<')};
 
 constexpr FieldSpec IMAGE_FIELDS[] = {f(1, VALUE_TEXT, '>'),    f(2, VALUE_DECIMAL, ','),
                                       f(3, VALUE_DECIMAL, ','), f(4, VALUE_DECIMAL, ','),
@@ -39,8 +39,7 @@ constexpr FieldSpec LINK_FIELDS[] = {f(1, VALUE_DECIMAL, ','),   f(2, VALUE_TEXT
                                      f(5, VALUE_DECIMAL, ','),   f(6, VALUE_DECIMAL, ','),
                                      f(7, VALUE_DECIMAL, ','),   f(8, VALUE_DECIMAL, '<')};
 
-constexpr FieldSpec TEMPLATE_PAGES_FIELDS[] = {f(1, VALUE_DECIMAL, '>'),
-                                               f(2, VALUE_DECIMAL, '<')};
+constexpr FieldSpec TEMPLATE_PAGES_FIELDS[] = {f(1, VALUE_DECIMAL, '>'), f(2, VALUE_DECIMAL, '<')};
 
 constexpr FieldSpec FONT_FIELDS[] = {f(1, VALUE_TEXT, '>'), f(2, VALUE_TEXT, ','),
                                      f(3, VALUE_TEXT, '<')};

@@ -22,11 +22,16 @@ constexpr uint16_t KIND_MASKCOLOR = 6;
 uint32_t value_offset(uint16_t kind) {
     switch (kind) {
     case KIND_TITLE:
-    case KIND_PAGES: return 7;
-    case KIND_SIZE: return 6;
-    case KIND_PAPERCOLOR: return 12;
-    case KIND_MASKCOLOR: return 11;
-    default: return 0;
+    case KIND_PAGES:
+        return 7;
+    case KIND_SIZE:
+        return 6;
+    case KIND_PAPERCOLOR:
+        return 12;
+    case KIND_MASKCOLOR:
+        return 11;
+    default:
+        return 0;
     }
 }
 
@@ -109,22 +114,30 @@ void apply_header_pairs(Publication& pub, DiagnosticSink* sink) {
         const TagIndexEntry& e = pub.tag_index[i];
         const PairReader pair{text, e.position, e.position + e.extent(), sink};
         switch (e.kind()) {
-        case KIND_TITLE: apply_title(header, pair); break;
-        case KIND_SIZE: size_set = apply_size(header, pair) || size_set; break;
+        case KIND_TITLE:
+            apply_title(header, pair);
+            break;
+        case KIND_SIZE:
+            size_set = apply_size(header, pair) || size_set;
+            break;
         case KIND_PAPERCOLOR:
             apply_colour(header.paper_colour, KIND_PAPERCOLOR, "PAPERCOLOR", header.paper_colour,
                          pair);
             break;
-        case KIND_PAGES: apply_pages(header, pair); break;
+        case KIND_PAGES:
+            apply_pages(header, pair);
+            break;
         case KIND_MASKCOLOR:
             apply_colour(header.mask_colour, KIND_MASKCOLOR, "MASKCOLOR", header.paper_colour,
                          pair);
             break;
-        default: break;
+        default:
+            break;
         }
     }
     // Later stages take half_width as half the page; without SIZE it would stay 0.
-    if (!size_set) header.half_width = static_cast<int32_t>(static_cast<uint32_t>(header.page_width) >> 1);
+    if (!size_set)
+        header.half_width = static_cast<int32_t>(static_cast<uint32_t>(header.page_width) >> 1);
 }
 
 } // namespace zembrik

@@ -4,7 +4,8 @@ namespace zembrik {
 
 namespace {
 
-template <class R> void index_keys(const Publication& pub, const ElementTable& table, KeyIndex& index) {
+template <class R>
+void index_keys(const Publication& pub, const ElementTable& table, KeyIndex& index) {
     for (uint32_t i = 0; i < table.count; ++i) {
         const R& r = table.record<R>(i);
         index.first.try_emplace(pub.span(r.key, r.key_length), i); // the first one stays

@@ -20,14 +20,16 @@ uint32_t publication_text_length(std::span<const uint8_t> resource) {
 }
 
 size_t text_arena_size(uint32_t text_length) {
-    const size_t grains = (static_cast<size_t>(text_length) + TEXT_ARENA_GRAIN - 1) / TEXT_ARENA_GRAIN;
+    const size_t grains =
+        (static_cast<size_t>(text_length) + TEXT_ARENA_GRAIN - 1) / TEXT_ARENA_GRAIN;
     return std::max<size_t>(grains, 1) * TEXT_ARENA_GRAIN;
 }
 
 void fill_element_tables(ElementReading& reading) {
     Publication& pub = reading.pub;
     const std::string_view text = pub.text();
-    for (ElementTable& table : pub.tables) count_and_allocate(reading, table);
+    for (ElementTable& table : pub.tables)
+        count_and_allocate(reading, table);
 
     for (int t = 0; t < TABLE_COUNT; ++t) {
         ElementTable& table = pub.tables[t];
@@ -40,8 +42,7 @@ void fill_element_tables(ElementReading& reading) {
                 [&](uint32_t open) {
                     if (reading.sink)
                         reading.sink->warning(open, "open tag " + tags.open.text +
-                                                        " has no close tag " +
-                                                        tags.close.text +
+                                                        " has no close tag " + tags.close.text +
                                                         " before the next \"<\"");
                 });
         };
@@ -55,11 +56,12 @@ void fill_element_tables(ElementReading& reading) {
 namespace {
 
 bool word_char(char c) {
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
-           c == '-';
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-';
 }
 
-bool letter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+bool letter(char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
 
 } // namespace
 
@@ -77,12 +79,14 @@ void report_unknown_tags(const Publication& pub, std::span<const uint32_t> start
         // Only what looks like a tag counts: "a < b" in free text is left alone.
         if (word >= text.size() || !letter(text[word])) continue;
         if (match_header_tag(text, pos)) continue;
-        const bool known = std::any_of(element_tags.begin(), element_tags.end(), [&](const auto& t) {
-            return tag_at(text, pos, t.open) || tag_at(text, pos, t.close);
-        });
+        const bool known =
+            std::any_of(element_tags.begin(), element_tags.end(), [&](const auto& t) {
+                return tag_at(text, pos, t.open) || tag_at(text, pos, t.close);
+            });
         if (known) continue;
         uint32_t end = word;
-        while (end < text.size() && end - word < 64 && word_char(text[end])) ++end;
+        while (end < text.size() && end - word < 64 && word_char(text[end]))
+            ++end;
         sink.warning(pos, "unknown tag word \"" + std::string(text.substr(pos, end - pos)) + "\"");
     }
 }
@@ -92,7 +96,8 @@ uint32_t load_publication(Publication& pub, std::span<const uint8_t> resource,
     pub.text_length = publication_text_length(resource);
     pub.text_arena.assign(text_arena_size(pub.text_length), '\0');
     if (pub.text_length) std::memcpy(pub.text_arena.data(), resource.data(), pub.text_length);
-    for (int t = 0; t < TABLE_COUNT; ++t) pub.tables[t] = make_element_table(static_cast<TableIndex>(t));
+    for (int t = 0; t < TABLE_COUNT; ++t)
+        pub.tables[t] = make_element_table(static_cast<TableIndex>(t));
 
     pub.header.page_count = 0;
     build_tag_index(pub, sink);

@@ -15,7 +15,7 @@ namespace zembrik {
 constexpr uint32_t TEXT_ARENA_GRAIN = 2048;
 
 struct TagIndexEntry {
-    uint32_t position; // offset of the '<' of the pair's open tag in the text
+    uint32_t position;    // offset of the '<' of the pair's open tag in the text
     uint32_t kind_extent; // low 16 bits kind (0: no close found), high 16 bits extent
     uint16_t kind() const { return static_cast<uint16_t>(kind_extent & 0xFFFF); }
     uint16_t extent() const { return static_cast<uint16_t>(kind_extent >> 16); }

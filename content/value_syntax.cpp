@@ -33,7 +33,9 @@ bool keyword_matches(std::string_view field, std::string_view keyword) {
     return examined <= keyword.size() && field.substr(0, examined) == keyword.substr(0, examined);
 }
 
-bool yes_no(std::string_view field) { return keyword_matches(field, "YES"); }
+bool yes_no(std::string_view field) {
+    return keyword_matches(field, "YES");
+}
 
 uint32_t alignment_style(std::string_view field) {
     struct Alignment {
@@ -68,14 +70,12 @@ namespace {
 constexpr std::string_view PAPER_COLOUR_NAME = "PaperColor";
 
 constexpr std::array<ColourName, 22> COLOUR_NAMES{{
-    {"DkBlue", 0x800000},   {"LtBlue", 0xFF0000},    {"MedBlue", 0xFF3C00},
-    {"DkRed", 0x0000E0},    {"LightRed", 0x0000FF},  {"PureWhite", 0xFFFFFF},
-    {"Black", 0x000000},    {"Navy", 0x800000},      {"Blue", 0xFF0000},
-    {"Green", 0x008000},    {"Teal", 0x808000},      {"Lime", 0x00FF00},
-    {"Aqua", 0xFFFF00},     {"Maroon", 0x000080},    {"Purple", 0x800080},
-    {"Olive", 0x008080},    {"Gray", 0x808080},      {"Silver", 0xC0C0C0},
-    {"Red", 0x0000FF},      {"Fuchsia", 0xFF00FF},   {"Yellow", 0x00FFFF},
-    {"White", 0xFFFFFF},
+    {"DkBlue", 0x800000},   {"LtBlue", 0xFF0000},    {"MedBlue", 0xFF3C00}, {"DkRed", 0x0000E0},
+    {"LightRed", 0x0000FF}, {"PureWhite", 0xFFFFFF}, {"Black", 0x000000},   {"Navy", 0x800000},
+    {"Blue", 0xFF0000},     {"Green", 0x008000},     {"Teal", 0x808000},    {"Lime", 0x00FF00},
+    {"Aqua", 0xFFFF00},     {"Maroon", 0x000080},    {"Purple", 0x800080},  {"Olive", 0x008080},
+    {"Gray", 0x808080},     {"Silver", 0xC0C0C0},    {"Red", 0x0000FF},     {"Fuchsia", 0xFF00FF},
+    {"Yellow", 0x00FFFF},   {"White", 0xFFFFFF},
 }};
 
 int hex_digit(char c) {
@@ -98,7 +98,8 @@ uint32_t header_colour(std::string_view value, uint32_t paper_colour) {
     if (auto named = named_colour(value, paper_colour)) return *named;
 
     bool all_digits = true;
-    for (char c : value) all_digits = all_digits && c >= '0' && c <= '9';
+    for (char c : value)
+        all_digits = all_digits && c >= '0' && c <= '9';
     if (all_digits) return header_decimal(value);
 
     if (value.size() >= 2 && value.front() == '0' && (value.back() == 'h' || value.back() == 'H')) {

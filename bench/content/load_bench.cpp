@@ -25,9 +25,11 @@ std::string generated_publication(uint32_t groups) {
         const std::string n = std::to_string(i);
         const std::string s = std::to_string(spread(i));
         const std::string b = std::to_string(spread(i + 1));
-        text += "<STRING body" + n + ">Paragraph " + n + " of the generated publication.</STRING>\r\n";
+        text +=
+            "<STRING body" + n + ">Paragraph " + n + " of the generated publication.</STRING>\r\n";
         text += "<BITMAP pic" + n + ">images\\pic" + n + ".bmp,215,170</BITMAP>\r\n";
-        text += "<TEXT body" + s + ">1,10,20,300,2,side,40,0FFh,0FF00h,LEFT,YES,NO,YES,NO,NO,YES</TEXT>\r\n";
+        text += "<TEXT body" + s +
+                ">1,10,20,300,2,side,40,0FFh,0FF00h,LEFT,YES,NO,YES,NO,NO,YES</TEXT>\r\n";
         text += "<IMAGE pic" + b + ">1,608,310,327,325,0,NO</IMAGE>\r\n";
         text += (i % 8 == 0 ? "<MULTI-BOX>1,372,604,334,278,3,080FF00h,0h</MULTI-BOX>\r\n"
                             : "<BOX>1,532,46,440,423,2,080FFFFh,0h</BOX>\r\n");
@@ -46,7 +48,9 @@ void load(benchmark::State& state, std::span<const uint8_t> bytes) {
     state.counters["text_bytes"] = static_cast<double>(bytes.size());
 }
 
-void BM_LoadEmbedded(benchmark::State& state) { load(state, embedded_publication()); }
+void BM_LoadEmbedded(benchmark::State& state) {
+    load(state, embedded_publication());
+}
 BENCHMARK(BM_LoadEmbedded);
 
 void BM_LoadGenerated(benchmark::State& state) {

@@ -13,13 +13,13 @@ namespace {
 using namespace zembrik;
 
 class CountingSink final : public DiagnosticSink {
-public:
+  public:
     explicit CountingSink(uint32_t text_length) : text_length_(text_length) {}
     void warning(uint32_t offset, std::string_view message) override {
         if (offset > text_length_ || message.empty()) std::abort();
     }
 
-private:
+  private:
     uint32_t text_length_;
 };
 

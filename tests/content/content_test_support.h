@@ -28,7 +28,7 @@ struct Warning {
 };
 
 class RecordingSink final : public DiagnosticSink {
-public:
+  public:
     void warning(uint32_t offset, std::string_view message) override {
         warnings.push_back({offset, std::string(message)});
     }

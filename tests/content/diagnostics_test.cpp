@@ -41,7 +41,8 @@ TEST(Diagnostics, EachAuthoringFaultIsReportedWhereItStands) {
         }
         bool found = false;
         for (const auto& w : sink.warnings)
-            found = found || (w.message.find(c.message) != std::string::npos && w.offset == c.offset);
+            found =
+                found || (w.message.find(c.message) != std::string::npos && w.offset == c.offset);
         EXPECT_TRUE(found) << c.text.substr(0, 60) << " wants \"" << c.message << "\" at "
                            << c.offset;
     }

@@ -64,17 +64,18 @@ TEST(ElementPass, RecognisesATagByAllButItsLastCharacter) {
         {"<BOX a</BOX>", {"a"}},
         {"<BOXES></BOX>", {"S>"}}, // "<BOX" matches; the content starts five on
         {"<BOX>a</BOXX", {"a"}},
-        {"<BOX>a</BOX", {"a"}},     // the close's last character is never needed
-        {"<BOX>a</BO", {}},         // reaches past the end: no match
-        {"<BOX>a</box>", {}},       // case counts
+        {"<BOX>a</BOX", {"a"}}, // the close's last character is never needed
+        {"<BOX>a</BO", {}},     // reaches past the end: no match
+        {"<BOX>a</box>", {}},   // case counts
         {"<BOX>1,2,3<BOX>4</BOX>", {"4"}},
         {"<BOX>a</BOX><BOX>b</BOX>", {"a", "b"}},
-        {"<BOX</BOX>", {""}},       // open tag cut short: empty content, never negative
+        {"<BOX</BOX>", {""}}, // open tag cut short: empty content, never negative
         {"<BO", {}},
         {"<", {}},
         {"", {}},
     };
-    for (const auto& c : cases) EXPECT_EQ(contents(c.text, box), c.expected) << c.text;
+    for (const auto& c : cases)
+        EXPECT_EQ(contents(c.text, box), c.expected) << c.text;
 }
 
 TEST(ElementPass, ReportsOpenTagsWhoseNextTagIsNotTheirClose) {
@@ -91,8 +92,8 @@ TEST(ElementPass, TemplatePagesSkipsTheCharacterAfterItsWord) {
     EXPECT_EQ(contents("<MULTI-TEMPLATEPAGES 2>1,4</MULTI-TEMPLATEPAGES>", multi_tags(table)),
               std::vector<std::string>{"2>1,4"});
     // The multi form needs its whole word, as the plain one does.
-    EXPECT_TRUE(contents("<MULTI-TEMPLATEPAGE 2>1</MULTI-TEMPLATEPAGES>", multi_tags(table))
-                    .empty());
+    EXPECT_TRUE(
+        contents("<MULTI-TEMPLATEPAGE 2>1</MULTI-TEMPLATEPAGES>", multi_tags(table)).empty());
 }
 
 TEST(ElementPass, MultiFormIsSeparateFromPlain) {
@@ -112,10 +113,11 @@ void expect_split(TableIndex t, const SplitCase& c) {
     const ElementTable table = make_element_table(t);
     // Text after the content must never reach a field.
     const std::string text = std::string(c.content) + "</X>9,9,9>9,9";
-    const SplitFields split = split_fields(text, 0, static_cast<uint32_t>(c.content.size()),
-                                           table.field_list);
+    const SplitFields split =
+        split_fields(text, 0, static_cast<uint32_t>(c.content.size()), table.field_list);
     std::vector<std::string> got;
-    for (uint32_t i = 0; i < split.count; ++i) got.emplace_back(split.view(i));
+    for (uint32_t i = 0; i < split.count; ++i)
+        got.emplace_back(split.view(i));
     EXPECT_EQ(got, c.fields) << c.content;
     EXPECT_EQ(split.present, c.present) << c.content;
     for (uint32_t i = 0; i < split.count; ++i)
@@ -126,19 +128,20 @@ TEST(FieldSplitting, BoxFields) {
     const SplitCase cases[] = {
         {"1,2,3,4,5,6,0FFh,0h", {"1", "2", "3", "4", "5", "6", "0FFh", "0h"}, 8},
         {"1,2,3,4,5,6,7,8,9,10", {"1", "2", "3", "4", "5", "6", "7", "8,9,10"}, 8}, // surplus
-        {"1, 2,3,4,5,6,7,", {"1", " 2", "3", "4", "5", "6", "7", ""}, 8},            // no trim
-        {"1,2,3", {"1", "2", "3", "", "", "", "", ""}, 3},                           // too few
+        {"1, 2,3,4,5,6,7,", {"1", " 2", "3", "4", "5", "6", "7", ""}, 8},           // no trim
+        {"1,2,3", {"1", "2", "3", "", "", "", "", ""}, 3},                          // too few
         {"", {"", "", "", "", "", "", "", ""}, 1},
     };
-    for (const auto& c : cases) expect_split(BOX_TABLE, c);
+    for (const auto& c : cases)
+        expect_split(BOX_TABLE, c);
 }
 
 TEST(FieldSplitting, KeyedFieldsEndAtTheFirstGreaterThan) {
     expect_split(STRING_TABLE, {"intro>Hello, world", {"intro", "Hello, world"}, 2});
     expect_split(STRING_TABLE, {"a>b>c", {"a", "b>c"}, 2});
     expect_split(STRING_TABLE, {"nokey", {"nokey", ""}, 1});
-    expect_split(BITMAP_TABLE, {"ski>images\\ski.bmp,215,170",
-                                {"ski", "images\\ski.bmp", "215", "170"}, 4});
+    expect_split(BITMAP_TABLE,
+                 {"ski>images\\ski.bmp,215,170", {"ski", "images\\ski.bmp", "215", "170"}, 4});
     expect_split(FONT_TABLE, {"body>Arial,12", {"body", "Arial", "12"}, 3});
     expect_split(TEMPLATE_PAGES_TABLE, {"2>1,4,5", {"2", "1,4,5"}, 2});
 }

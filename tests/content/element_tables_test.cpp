@@ -17,8 +17,8 @@ TEST(ElementTables, DescriptorsAndEmptyStorage) {
         TableIndex table;
         uint32_t kind, record_size, field_count;
     } cases[] = {
-        {STRING_TABLE, 7, 12, 2}, {BITMAP_TABLE, 8, 16, 4},          {TEXT_TABLE, 10, 36, 17},
-        {IMAGE_TABLE, 11, 20, 8}, {BOX_TABLE, 12, 20, 8},            {LINK_TABLE, 13, 24, 8},
+        {STRING_TABLE, 7, 12, 2},         {BITMAP_TABLE, 8, 16, 4}, {TEXT_TABLE, 10, 36, 17},
+        {IMAGE_TABLE, 11, 20, 8},         {BOX_TABLE, 12, 20, 8},   {LINK_TABLE, 13, 24, 8},
         {TEMPLATE_PAGES_TABLE, 15, 8, 0}, {FONT_TABLE, 21, 20, 3},
     };
     const auto pub = test::load("");
@@ -169,8 +169,8 @@ TEST(ElementTables, ReferencesFindTheFirstKeyInTableOrder) {
         "<MULTI-BITMAP ski>multi.bmp,1,1</MULTI-BITMAP>" // multi: after every plain one
         "<BITMAP ski>first.bmp,1,1</BITMAP>"
         "<BITMAP ski>second.bmp,1,1</BITMAP>"
-        "<IMAGE Ski>1,0,0,0,0,0,NO</IMAGE>"              // case counts
-        "<IMAGE sk>1,0,0,0,0,0,NO</IMAGE>"               // length counts
+        "<IMAGE Ski>1,0,0,0,0,0,NO</IMAGE>" // case counts
+        "<IMAGE sk>1,0,0,0,0,0,NO</IMAGE>"  // length counts
         "<STRING intro>one</STRING><STRING intro>two</STRING>"
         "<TEXT intro>1</TEXT><TEXT intr>1</TEXT><TEXT Intro>1</TEXT><TEXT intro >1</TEXT>";
     const auto pub = test::load(text);

@@ -49,7 +49,8 @@ TEST(HeaderPairs, TitleAndPages) {
         {.text = "<LANG></TITLE>"}, // the value would start inside the close tag
         {.text = "<LANG>EN</LANG><VIDEO>x</VIDEO><CLIP a>1</CLIP><FONT b>A,1</FONT>"},
     };
-    for (const auto& c : cases) expect_header(c);
+    for (const auto& c : cases)
+        expect_header(c);
 }
 
 TEST(HeaderPairs, Size) {
@@ -57,18 +58,20 @@ TEST(HeaderPairs, Size) {
         {.text = "<SIZE>800,600</SIZE>", .page_width = 800, .page_height = 600, .half_width = 400},
         {.text = "<SIZE>601,450</SIZE>", .page_width = 601, .half_width = 300},
         {.text = "<SIZE>800,600</SIZE>x<SIZE>600,450</SIZE>"},
-        {.text = "<SIZE> 8x0 , 6-0 </SIZE>", .page_width = 80, .page_height = 60,
-         .half_width = 40},
+        {.text = "<SIZE> 8x0 , 6-0 </SIZE>", .page_width = 80, .page_height = 60, .half_width = 40},
         {.text = "<SIZE>,450</SIZE>", .page_width = 0, .half_width = 0},
         // Malformed: the earlier settings stay.
         {.text = "<SIZE>800</SIZE>"},
         {.text = "<SIZE>800,</SIZE>"},
-        {.text = "<SIZE>800,600</SIZE><SIZE>700</SIZE>", .page_width = 800, .page_height = 600,
+        {.text = "<SIZE>800,600</SIZE><SIZE>700</SIZE>",
+         .page_width = 800,
+         .page_height = 600,
          .half_width = 400},
         // The "," must lie inside the pair.
         {.text = "<SIZE>800</SIZE>,600<TITLE>t</TITLE>", .title = "t"},
     };
-    for (const auto& c : cases) expect_header(c);
+    for (const auto& c : cases)
+        expect_header(c);
 }
 
 TEST(HeaderPairs, HalfWidthWithoutSizeComesFromPageWidth) {
@@ -86,19 +89,22 @@ TEST(HeaderPairs, Colours) {
         {.text = "<PAPERCOLOR>0ffh</PAPERCOLOR>", .paper_colour = 0x0000FF},
         {.text = "<MASKCOLOR>0F3F3F3h</MASKCOLOR>", .mask_colour = 0xF3F3F3},
         {.text = "<PAPERCOLOR>Red</PAPERCOLOR><MASKCOLOR>PaperColor</MASKCOLOR>",
-         .paper_colour = 0x0000FF, .mask_colour = 0x0000FF},
+         .paper_colour = 0x0000FF,
+         .mask_colour = 0x0000FF},
         {.text = "<PAPERCOLOR>Navy</PAPERCOLOR><MASKCOLOR>PaperColor</MASKCOLOR>",
-         .paper_colour = 0x800000, .mask_colour = 0x800000},
+         .paper_colour = 0x800000,
+         .mask_colour = 0x800000},
         {.text = "<MASKCOLOR>PaperColor</MASKCOLOR><PAPERCOLOR>Navy</PAPERCOLOR>",
-         .paper_colour = 0x800000, .mask_colour = 0xFFFFFF},
+         .paper_colour = 0x800000,
+         .mask_colour = 0xFFFFFF},
         {.text = "<PAPERCOLOR>Lime</PAPERCOLOR><PAPERCOLOR>PaperColor</PAPERCOLOR>",
          .paper_colour = 0x00FF00},
         // An empty value keeps the colour it had.
-        {.text = "<PAPERCOLOR>Red</PAPERCOLOR><PAPERCOLOR></PAPERCOLOR>",
-         .paper_colour = 0x0000FF},
+        {.text = "<PAPERCOLOR>Red</PAPERCOLOR><PAPERCOLOR></PAPERCOLOR>", .paper_colour = 0x0000FF},
         {.text = "<MASKCOLOR></MASKCOLOR>"},
     };
-    for (const auto& c : cases) expect_header(c);
+    for (const auto& c : cases)
+        expect_header(c);
 }
 
 TEST(HeaderPairs, ATextWithoutHeaderTagsKeepsTheStartUpHeader) {

@@ -106,9 +106,8 @@ TEST(Loader, EmbeddedPublicationWhole) {
     const struct {
         TableIndex table;
         uint32_t records;
-    } blocks[] = {{STRING_TABLE, 1}, {BITMAP_TABLE, 3}, {TEXT_TABLE, 1},
-                  {IMAGE_TABLE, 3},  {BOX_TABLE, 4},    {LINK_TABLE, 1},
-                  {TEMPLATE_PAGES_TABLE, 1}, {FONT_TABLE, 1}};
+    } blocks[] = {{STRING_TABLE, 1}, {BITMAP_TABLE, 3}, {TEXT_TABLE, 1},           {IMAGE_TABLE, 3},
+                  {BOX_TABLE, 4},    {LINK_TABLE, 1},   {TEMPLATE_PAGES_TABLE, 1}, {FONT_TABLE, 1}};
     for (const auto& b : blocks) {
         const ElementTable& t = p.table(b.table);
         EXPECT_EQ(t.counted_bytes, b.records * t.record_size) << b.table;
@@ -123,7 +122,8 @@ TEST(Loader, TextArenaIsWholeGrains) {
         uint32_t text_length;
         size_t arena;
     } cases[] = {{0, 2048}, {1, 2048}, {990, 2048}, {2048, 2048}, {2049, 4096}, {4096, 4096}};
-    for (const auto& c : cases) EXPECT_EQ(text_arena_size(c.text_length), c.arena) << c.text_length;
+    for (const auto& c : cases)
+        EXPECT_EQ(text_arena_size(c.text_length), c.arena) << c.text_length;
 
     const std::string text(2049, 'x');
     const auto pub = test::load(text);
@@ -183,7 +183,8 @@ TEST(Loader, NothingIsReadPastAFullArena) {
         EXPECT_EQ(pub->text_arena.size(), 2048u);
         EXPECT_EQ(pub->table(BOX_TABLE).count, c.boxes) << c.tail;
         uint32_t pairs = 0;
-        for (uint32_t i = 0; i < pub->tag_entry_count; ++i) pairs += pub->tag_index[i].kind() != 0;
+        for (uint32_t i = 0; i < pub->tag_entry_count; ++i)
+            pairs += pub->tag_index[i].kind() != 0;
         EXPECT_EQ(pairs, c.pairs) << c.tail;
     }
 }

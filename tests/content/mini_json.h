@@ -33,7 +33,7 @@ struct Value {
 };
 
 class Parser {
-public:
+  public:
     explicit Parser(std::string_view s) : s_(s) {}
 
     Value document() {
@@ -43,14 +43,15 @@ public:
         return v;
     }
 
-private:
+  private:
     void fail(const char* why) {
         if (!failed_) ADD_FAILURE() << "bad JSON at " << pos_ << ": " << why;
         failed_ = true;
         pos_ = s_.size();
     }
     void skip() {
-        while (pos_ < s_.size() && (s_[pos_] == ' ' || s_[pos_] == '\n')) ++pos_;
+        while (pos_ < s_.size() && (s_[pos_] == ' ' || s_[pos_] == '\n'))
+            ++pos_;
     }
     bool eat(char c) {
         skip();
@@ -87,7 +88,8 @@ private:
             v.kind = Value::ARRAY;
             ++pos_;
             if (eat(']')) return v;
-            do v.items.push_back(value());
+            do
+                v.items.push_back(value());
             while (eat(','));
             expect(']');
         } else if (c == '"') {
@@ -145,6 +147,8 @@ private:
     bool failed_ = false;
 };
 
-inline Value parse(std::string_view s) { return Parser(s).document(); }
+inline Value parse(std::string_view s) {
+    return Parser(s).document();
+}
 
 } // namespace json

@@ -36,16 +36,16 @@ TEST(TagIndex, PairsInTextOrder) {
         std::vector<Pair> pairs;
     } cases[] = {
         {"<TITLE>A</TITLE>", {{0, 1, 16}}},
-        {"<PAGES>3</TITLE>", {{0, 1, 16}}},          // the close tag gives the kind
+        {"<PAGES>3</TITLE>", {{0, 1, 16}}},         // the close tag gives the kind
         {"<TITLE>A<PAGES>5</PAGES>", {{0, 2, 24}}}, // an open tag while one waits is passed over
-        {"</SIZE><SIZE>1,2", {{7, 0, 0}}},           // a lone close is skipped; no close: kind 0
-        {"<BITMAP>x</BITMAP>", {}},                  // the header reading needs "<BITMAP "
+        {"</SIZE><SIZE>1,2", {{7, 0, 0}}},          // a lone close is skipped; no close: kind 0
+        {"<BITMAP>x</BITMAP>", {}},                 // the header reading needs "<BITMAP "
         {"<BITMAP k>x</BITMAP>", {{0, 8, 20}}},
-        {"<FONT a>x</FONT>", {}},                    // FONT is unknown to the header reading
+        {"<FONT a>x</FONT>", {}}, // FONT is unknown to the header reading
         {"<MULTI-STRING a>x</MULTI-STRING>", {}},
         {"<MULTI-BOX>1</MULTI-BOX>", {{0, 18, 24}}},
         {"<TEMPLATEPAGES 2>1</TEMPLATEPAGES>", {{0, 15, 34}}},
-        {"<TITLE>ab</TITLE", {{0, 0, 0}}},           // the close reaches past the end
+        {"<TITLE>ab</TITLE", {{0, 0, 0}}}, // the close reaches past the end
         {"x<CLIP a>1</CLIP>\r\n<LANG>EN</LANG>", {{1, 9, 16}, {19, 5, 15}}},
         {"<", {}},
         {"", {}},

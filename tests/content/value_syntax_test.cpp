@@ -24,7 +24,8 @@ TEST(ElementDecimal, EveryCharacterCountsAsADigit) {
         {"4294967296", 0}, // wraps modulo 2^32
         {"00000000012", 12},
     };
-    for (const auto& c : cases) EXPECT_EQ(element_decimal(c.input), c.expected) << c.input;
+    for (const auto& c : cases)
+        EXPECT_EQ(element_decimal(c.input), c.expected) << c.input;
     EXPECT_EQ(static_cast<uint16_t>(element_decimal(" 532")), 43924);
 }
 
@@ -40,7 +41,8 @@ TEST(ElementHex, LastCharacterDroppedCapitalDigitsOnly) {
         {"123456789h", 0x23456789}, // only the last eight digits count
         {"FFFFFFFFh", 0xFFFFFFFFu},
     };
-    for (const auto& c : cases) EXPECT_EQ(element_hex(c.input), c.expected) << c.input;
+    for (const auto& c : cases)
+        EXPECT_EQ(element_hex(c.input), c.expected) << c.input;
 }
 
 TEST(KeywordFields, YesNo) {
@@ -48,11 +50,12 @@ TEST(KeywordFields, YesNo) {
         std::string_view field;
         bool yes;
     } cases[] = {
-        {"NO", false}, {"YES", true},  {"Y", true},     {"N", true},     {"", true},
+        {"NO", false}, {"YES", true},  {"Y", true},     {"N", true},      {"", true},
         {"YE", true},  {"YEX", true},  {"YESS", true},  {"YESSI", false}, {"YESSIR", false},
         {"no", false}, {"yes", false}, {" YES", false},
     };
-    for (const auto& c : cases) EXPECT_EQ(yes_no(c.field), c.yes) << '"' << c.field << '"';
+    for (const auto& c : cases)
+        EXPECT_EQ(yes_no(c.field), c.yes) << '"' << c.field << '"';
 }
 
 TEST(KeywordFields, AlignmentTriesLeftCenterRightJustify) {
@@ -62,7 +65,8 @@ TEST(KeywordFields, AlignmentTriesLeftCenterRightJustify) {
         {"", STYLE_LEFT},           {"RIGHTX", STYLE_RIGHT},  {"JUSTIFIED", STYLE_LEFT},
         {"CE", STYLE_CENTER},       {"right", STYLE_LEFT},
     };
-    for (const auto& c : cases) EXPECT_EQ(alignment_style(c.input), c.expected) << c.input;
+    for (const auto& c : cases)
+        EXPECT_EQ(alignment_style(c.input), c.expected) << c.input;
 }
 
 TEST(KeywordFields, LinkKindTriesPageEmailWebFile) {
@@ -70,31 +74,43 @@ TEST(KeywordFields, LinkKindTriesPageEmailWebFile) {
         {"PAGE", LINK_PAGE}, {"EMAIL", LINK_EMAIL}, {"WEB", LINK_WEB}, {"FILE", LINK_FILE},
         {"web", LINK_PAGE},  {"W", LINK_PAGE},      {"", LINK_PAGE},   {"FTP", LINK_PAGE},
     };
-    for (const auto& c : cases) EXPECT_EQ(link_kind_of(c.input), c.expected) << c.input;
+    for (const auto& c : cases)
+        EXPECT_EQ(link_kind_of(c.input), c.expected) << c.input;
 }
 
 TEST(HeaderDecimal, SkipsEverythingButDigits) {
     const NumberCase cases[] = {
-        {"600", 600}, {"6x0", 60}, {"-5", 5}, {"", 0}, {"abc", 0}, {"4294967296", 0},
-        {" 450 ", 450},
+        {"600", 600}, {"6x0", 60},       {"-5", 5},      {"", 0},
+        {"abc", 0},   {"4294967296", 0}, {" 450 ", 450},
     };
-    for (const auto& c : cases) EXPECT_EQ(header_decimal(c.input), c.expected) << c.input;
+    for (const auto& c : cases)
+        EXPECT_EQ(header_decimal(c.input), c.expected) << c.input;
 }
 
 TEST(HeaderColour, NamesDecimalsAndHex) {
     constexpr uint32_t paper = 0x123456;
     const NumberCase cases[] = {
-        {"Red", 0x0000FF},       {"red", 0},
-        {"Navy", 0x800000},      {"MedBlue", 0xFF3C00},
-        {"DkRed", 0x0000E0},     {"Silver", 0xC0C0C0},
-        {"PaperColor", paper},   {"0ffh", 0x0000FF},
-        {"0F3F3F3h", 0xF3F3F3},  {"0f3f3f3H", 0xF3F3F3},
-        {"0h", 0},               {"16777215", 0xFFFFFF},
-        {"FFh", 0},              {"0FFx", 0},
-        {"h", 0},                {"0G0h", 0},
-        {"0123456789h", 0x23456789}, {"Red ", 0},
+        {"Red", 0x0000FF},
+        {"red", 0},
+        {"Navy", 0x800000},
+        {"MedBlue", 0xFF3C00},
+        {"DkRed", 0x0000E0},
+        {"Silver", 0xC0C0C0},
+        {"PaperColor", paper},
+        {"0ffh", 0x0000FF},
+        {"0F3F3F3h", 0xF3F3F3},
+        {"0f3f3f3H", 0xF3F3F3},
+        {"0h", 0},
+        {"16777215", 0xFFFFFF},
+        {"FFh", 0},
+        {"0FFx", 0},
+        {"h", 0},
+        {"0G0h", 0},
+        {"0123456789h", 0x23456789},
+        {"Red ", 0},
     };
-    for (const auto& c : cases) EXPECT_EQ(header_colour(c.input, paper), c.expected) << c.input;
+    for (const auto& c : cases)
+        EXPECT_EQ(header_colour(c.input, paper), c.expected) << c.input;
 }
 
 TEST(TemplateEntryCount, CommasBeforeTheLastCharacter) {

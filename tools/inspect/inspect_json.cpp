@@ -42,7 +42,7 @@ namespace {
 
 // Builds one JSON object member by member.
 class ObjectWriter {
-public:
+  public:
     ObjectWriter(std::string& out, const Publication& pub) : out_(out), pub_(pub) { out_ += '{'; }
     ~ObjectWriter() { out_ += '}'; }
     ObjectWriter(const ObjectWriter&) = delete;
@@ -69,7 +69,7 @@ public:
         return out_;
     }
 
-private:
+  private:
     void key(const char* name) {
         if (!first_) out_ += ", ";
         first_ = false;
@@ -181,8 +181,9 @@ std::string publication_json(const Publication& pub) {
                 if (!first) pairs += ", ";
                 first = false;
                 ObjectWriter pw(pairs, pub);
-                pw.number("position", e.position).number("kind", e.kind()).number("extent",
-                                                                                  e.extent());
+                pw.number("position", e.position)
+                    .number("kind", e.kind())
+                    .number("extent", e.extent());
             }
             pairs += ']';
         }
@@ -194,8 +195,7 @@ std::string publication_json(const Publication& pub) {
             write_table<ImageRecord>(tw.raw("image"), pub, IMAGE_TABLE);
             write_table<BoxRecord>(tw.raw("box"), pub, BOX_TABLE);
             write_table<LinkRecord>(tw.raw("link"), pub, LINK_TABLE);
-            write_table<TemplatePagesRecord>(tw.raw("template_pages"), pub,
-                                             TEMPLATE_PAGES_TABLE);
+            write_table<TemplatePagesRecord>(tw.raw("template_pages"), pub, TEMPLATE_PAGES_TABLE);
             write_table<FontRecord>(tw.raw("font"), pub, FONT_TABLE);
         }
     }

@@ -17,7 +17,7 @@ struct Warning {
 };
 
 class CollectingSink final : public zembrik::DiagnosticSink {
-public:
+  public:
     void warning(uint32_t offset, std::string_view message) override {
         warnings.push_back({offset, std::string(message)});
     }
@@ -27,7 +27,8 @@ public:
 // Messages quote the mark-up, which may hold any byte; keep stderr plain text.
 std::string printable(std::string_view s) {
     std::string out;
-    for (char c : s) out += (static_cast<unsigned char>(c) >= 0x20 && c != 0x7F) ? c : '?';
+    for (char c : s)
+        out += (static_cast<unsigned char>(c) >= 0x20 && c != 0x7F) ? c : '?';
     return out;
 }
 
@@ -38,7 +39,8 @@ bool read_file(const char* path, std::vector<uint8_t>& bytes) {
     if (!f) return false;
     uint8_t buf[65536];
     size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) bytes.insert(bytes.end(), buf, buf + n);
+    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0)
+        bytes.insert(bytes.end(), buf, buf + n);
     const bool ok = !std::ferror(f);
     std::fclose(f);
     return ok;
