@@ -86,7 +86,12 @@ bool add_video(Output& out, const EncodedClipSpec& spec) {
     if (out.format->oformat->flags & AVFMT_GLOBALHEADER) {
         out.video->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
     }
-    if (avcodec_open2(out.video, codec, nullptr) < 0) return false;
+    // Key frames only where asked: no extra ones at sudden picture changes.
+    AVDictionary* options = nullptr;
+    av_dict_set(&options, "sc_threshold", "1000000000", 0);
+    const int opened = avcodec_open2(out.video, codec, &options);
+    av_dict_free(&options);
+    if (opened < 0) return false;
     out.video_stream->time_base = out.video->time_base;
     return avcodec_parameters_from_context(out.video_stream->codecpar, out.video) >= 0;
 }
