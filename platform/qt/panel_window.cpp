@@ -70,21 +70,29 @@ PanelWindow::PanelWindow(EventLink& link, const PanelSpec& spec, const QIcon& ic
 }
 
 void PanelWindow::show_at_outer() {
+    placing_ = true;
     show();
-    // Some window managers report the frame only after the first configure; look again
-    // once the event loop has run.
+    // The frame is known only once the window manager has reparented the window, which
+    // may take a few round trips; after a while the placement is left alone.
     QTimer::singleShot(0, this, [this] { fit_frame(); });
-    QTimer::singleShot(200, this, [this] { fit_frame(); });
+    QTimer::singleShot(2000, this, [this] {
+        fit_frame();
+        placing_ = false;
+    });
 }
 
 void PanelWindow::fit_frame() {
+    if (!placing_ || fits_left_ == 0) return;
     const QRect frame = frameGeometry();
     const QRect inner = geometry();
     const QMargins margins(inner.left() - frame.left(), inner.top() - frame.top(),
                            frame.right() - inner.right(), frame.bottom() - inner.bottom());
-    if (fits_left_ == 0 ||
-        (margins == applied_margins_ && frame.topLeft() == QPoint(outer_.x, outer_.y)))
+    const bool in_place = frame.topLeft() == QPoint(outer_.x, outer_.y);
+    if (margins == applied_margins_ && in_place) {
+        // A framed window in place is done; an unframed one may still get its frame.
+        if (!margins.isNull()) placing_ = false;
         return;
+    }
     --fits_left_;
     applied_margins_ = margins;
     const int w = outer_.width - margins.left() - margins.right();

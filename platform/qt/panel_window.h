@@ -44,11 +44,13 @@ class PanelWindow final : public QWidget {
 
   private:
     // Once the window manager has framed the window, shrinks the client so that the
-    // frame, not the client, has the requested outer size and place.
+    // frame, not the client, has the requested outer size and place. Only while the
+    // window is being placed: afterwards the user may move it where they like.
     void fit_frame();
 
     Rect outer_;
     QMargins applied_margins_;
+    bool placing_ = false;
     int fits_left_ = 6; // a window manager that keeps moving the frame is not chased
     QMenuBar* menu_bar_ = nullptr;
     PanelClient* client_ = nullptr;

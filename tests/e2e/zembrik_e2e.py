@@ -1,0 +1,523 @@
+#!/usr/bin/env python3
+"""End-to-end tests of the zembrik viewer on a virtual X display.
+
+Each case starts its own Xvfb (its own display number), the openbox window manager
+(so the panel gets a real frame and "always on top" means something), a known solid
+root colour, and zembrik in a fresh folder that holds (or lacks) globe.avi. It drives
+the program with xdotool, takes screenshots of the root window with ImageMagick and
+checks pixels. The screenshots stay in the output folder for a person to look at.
+
+Only the Python standard library is used; the X tools come from Debian packages.
+"""
+
+import argparse
+import ctypes
+import os
+import shutil
+import signal
+import subprocess
+import sys
+import tempfile
+import time
+
+DESKTOP = (0x20, 0x50, 0x80)  # the root colour every case starts with
+PAPER = (0xF3, 0xF3, 0xF3)
+OUTLINE = (0x44, 0x44, 0x44)
+BLACK = (0, 0, 0)
+
+# The start view puts the 600 x 450 sheet here on the 1024 x 768 overlay, and the
+# video inset inside it.
+SHEET_LEFT, SHEET_TOP, SHEET_RIGHT, SHEET_BOTTOM = 219, 164, 805, 604
+INSET = (258, 189, 512, 384)
+PANEL_OUTER_SIZE = (147, 142)
+GRAB_CURSOR_1024 = (512, 336)
+
+# Generous waits for a loaded, shared machine; a hang fails, slowness does not.
+WAIT = 20.0
+
+
+class Failure(Exception):
+    pass
+
+
+def check(condition, message):
+    if not condition:
+        raise Failure(message)
+
+
+def _die_with_parent():
+    # A killed test run must not leave an X server behind.
+    try:
+        ctypes.CDLL("libc.so.6", use_errno=True).prctl(1, signal.SIGKILL)  # PR_SET_PDEATHSIG
+    except OSError:
+        pass
+
+
+class Shot:
+    """A screenshot as packed RGB bytes."""
+
+    def __init__(self, path, width, height, data):
+        self.path, self.width, self.height, self.data = path, width, height, data
+
+    def pixel(self, x, y):
+        i = (y * self.width + x) * 3
+        return tuple(self.data[i:i + 3])
+
+    def desktop_mask(self, box):
+        """Per row of box (x0, y0, x1, y1, exclusive), which pixels show the desktop."""
+        x0, y0, x1, y1 = box
+        desk = bytes(DESKTOP)
+        rows = []
+        for y in range(y0, y1):
+            start = (y * self.width + x0) * 3
+            row = self.data[start:start + (x1 - x0) * 3]
+            rows.append(bytes(1 if row[i:i + 3] == desk else 0 for i in range(0, len(row), 3)))
+        return rows
+
+    def count_not_desktop(self, box):
+        return sum(len(r) - sum(r) for r in self.desktop_mask(box))
+
+
+def hexcol(c):
+    return "0x%02X%02X%02X" % c
+
+
+def display_in_use(number):
+    """True when a live X server holds the display (a stale lock file is Xvfb's to clear)."""
+    try:
+        with open("/tmp/.X%d-lock" % number) as lock:
+            pid = int(lock.read().strip())
+    except (OSError, ValueError):
+        return False
+    try:
+        os.kill(pid, 0)
+    except ProcessLookupError:
+        return False
+    except PermissionError:
+        pass
+    return True
+
+
+class Session:
+    def __init__(self, args, width, height, with_clip=True):
+        self.args, self.width, self.height = args, width, height
+        self.display = ":%d" % args.display
+        self.out = args.out
+        os.makedirs(self.out, exist_ok=True)
+        self.work = tempfile.mkdtemp(prefix="zembrik-e2e-")
+        self.env = dict(os.environ, DISPLAY=self.display, XDG_RUNTIME_DIR=self.work)
+        self.env.pop("WAYLAND_DISPLAY", None)
+        self.env["QT_QPA_PLATFORM"] = "xcb"
+        self.procs = []
+        self.viewer = None
+        self.viewer_log = None
+        self.wm_log = None
+        self.shots = 0
+        self.with_clip = with_clip
+
+    # ---- processes ---------------------------------------------------------------
+
+    def spawn(self, argv, **kw):
+        p = subprocess.Popen(argv, env=kw.pop("env", self.env), stdout=subprocess.DEVNULL,
+                             stderr=kw.pop("stderr", subprocess.DEVNULL),
+                             preexec_fn=_die_with_parent, **kw)
+        self.procs.append(p)
+        return p
+
+    def run(self, *argv, check_rc=True):
+        r = subprocess.run(list(argv), env=self.env, capture_output=True, text=True,
+                           timeout=WAIT)
+        if check_rc and r.returncode != 0:
+            raise Failure("%s failed: %s" % (" ".join(argv), r.stderr.strip()))
+        return r.stdout
+
+    def wait_until(self, what, probe, timeout=WAIT):
+        end = time.monotonic() + timeout
+        while True:
+            value = probe()
+            if value:
+                return value
+            if time.monotonic() > end:
+                raise Failure("timed out waiting for " + what)
+            time.sleep(0.1)
+
+    def __enter__(self):
+        try:
+            return self.start()
+        except BaseException:
+            self.__exit__(None, None, None)
+            raise
+
+    def start(self):
+        check(not display_in_use(self.args.display), "display %s is taken" % self.display)
+        xvfb = self.spawn(["Xvfb", self.display, "-screen", "0",
+                           "%dx%dx24" % (self.width, self.height), "-nolisten", "tcp"])
+
+        def server_up():
+            check(xvfb.poll() is None, "Xvfb on %s did not start" % self.display)
+            return self.run("xdpyinfo", check_rc=False) != ""
+        self.wait_until("the X server", server_up)
+        rc = "/etc/xdg/openbox/rc.xml"
+        self.wm_log = open(os.path.join(self.out, "openbox.log"), "w")
+        # Its own cache and config folders: parallel cases must not share openbox's files.
+        wm_env = dict(self.env, XDG_CACHE_HOME=os.path.join(self.work, "cache"),
+                      XDG_CONFIG_HOME=os.path.join(self.work, "config"))
+        wm = self.spawn(["openbox"] + (["--config-file", rc] if os.path.exists(rc) else []),
+                        stderr=self.wm_log, env=wm_env)
+
+        def wm_up():
+            check(wm.poll() is None, "openbox ended (%s), see openbox.log" % wm.returncode)
+            return "window id" in self.run("xprop", "-root", "_NET_SUPPORTING_WM_CHECK",
+                                           check_rc=False)
+        self.wait_until("the window manager", wm_up)
+        # After the window manager: openbox clears the root when it starts.
+        self.run("xsetroot", "-solid", "#%02x%02x%02x" % DESKTOP)
+        if self.with_clip:
+            shutil.copy(self.args.clip, os.path.join(self.work, "globe.avi"))
+        self.viewer_log = open(os.path.join(self.out, "zembrik.log"), "w")
+        self.viewer = self.spawn([self.args.zembrik], cwd=self.work, stderr=self.viewer_log)
+        self.panel = self.wait_until("the control panel", self.find_panel)
+        time.sleep(1.0)  # let a few frames go by
+        return self
+
+    def __exit__(self, *exc):
+        for p in reversed(self.procs):
+            if p.poll() is None:
+                p.terminate()
+                try:
+                    p.wait(timeout=5)
+                except subprocess.TimeoutExpired:
+                    p.kill()
+                    p.wait()
+        for log in (self.viewer_log, self.wm_log):
+            if log is not None:
+                log.close()
+        shutil.rmtree(self.work, ignore_errors=True)
+        return False
+
+    # ---- windows -----------------------------------------------------------------
+
+    def find_window(self, title):
+        r = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "^%s$" % title],
+                           env=self.env, capture_output=True, text=True, timeout=WAIT)
+        ids = r.stdout.split()
+        return ids[0] if ids else None
+
+    def find_panel(self):
+        check(self.viewer.poll() is None, "zembrik exited early (%s)" % self.viewer.returncode)
+        return self.find_window("3D Publication")
+
+    def client_rect(self, window):
+        """The window's own (client) rectangle on the screen: x, y, width, height."""
+        values = {}
+        for line in self.run("xwininfo", "-id", window).splitlines():
+            key, _, value = line.strip().partition(":")
+            values[key] = value.strip()
+        return (int(values["Absolute upper-left X"]), int(values["Absolute upper-left Y"]),
+                int(values["Width"]), int(values["Height"]))
+
+    def outer_rect(self, window):
+        """The rectangle with the window manager's frame: x, y, width, height."""
+        x, y, w, h = self.client_rect(window)
+        text = self.run("xprop", "-id", window, "_NET_FRAME_EXTENTS")
+        check("=" in text, "no frame extents on the panel: " + text.strip())
+        left, right, top, bottom = (int(v) for v in text.split("=")[1].split(","))
+        return x - left, y - top, w + left + right, h + top + bottom
+
+    # ---- input and output --------------------------------------------------------
+
+    def mouse(self, x, y):
+        self.run("xdotool", "mousemove", str(x), str(y))
+        time.sleep(0.15)
+
+    def click(self, button=1):
+        self.run("xdotool", "click", str(button))
+        time.sleep(0.3)
+
+    def key(self, *keys):
+        self.run("xdotool", "key", *keys)
+        time.sleep(0.3)
+
+    def cursor(self):
+        values = {}
+        for line in self.run("xdotool", "getmouselocation", "--shell").split():
+            key, _, value = line.partition("=")
+            values[key] = value
+        return int(values["X"]), int(values["Y"])
+
+    def shot(self, name):
+        self.shots += 1
+        path = os.path.join(self.out, "%02d-%s.png" % (self.shots, name))
+        self.run("import", "-window", "root", path)
+        data = subprocess.run(["convert", path, "-depth", "8", "rgb:-"], capture_output=True,
+                              timeout=WAIT, check=True).stdout
+        check(len(data) == self.width * self.height * 3, "unexpected screenshot size")
+        return Shot(path, self.width, self.height, data)
+
+    def locate_client_area(self, shot):
+        """Where the panel's client area (below the menu bar) starts on the screen. The
+        menu bar ends in a one-pixel line; the client area begins under it."""
+        x, y, w, h = self.client_rect(self.panel)
+        column = x + w - 8  # right of the menu title, left of the frame
+        grey = shot.pixel(column, y + 1)
+        for yy in range(y + 1, y + h // 2):
+            if shot.pixel(column, yy) != grey:
+                self.client_origin = (x, yy + 1)
+                return self.client_origin
+        raise Failure("cannot find the bottom of the panel's menu bar [%s]" % shot.path)
+
+    def client_point(self, cx, cy):
+        return self.client_origin[0] + cx, self.client_origin[1] + cy
+
+
+def expect_pixel(shot, x, y, colour, what):
+    got = shot.pixel(x, y)
+    check(got == colour, "%s: pixel (%d, %d) is %s, not %s [%s]" %
+          (what, x, y, hexcol(got), hexcol(colour), shot.path))
+
+
+def expect_not_pixel(shot, x, y, colour, what):
+    got = shot.pixel(x, y)
+    check(got != colour, "%s: pixel (%d, %d) is still %s [%s]" %
+          (what, x, y, hexcol(got), shot.path))
+
+
+def sheet_corners():
+    # corner, and the direction that points into the sheet from it
+    return [((SHEET_LEFT, SHEET_TOP), (1, 1)), ((SHEET_RIGHT, SHEET_TOP), (-1, 1)),
+            ((SHEET_RIGHT, SHEET_BOTTOM), (-1, -1)), ((SHEET_LEFT, SHEET_BOTTOM), (1, -1))]
+
+
+def inset_samples():
+    x0, y0, x1, y1 = INSET
+    return [(x, y) for x in range(x0 + 4, x1 - 3, 12) for y in range(y0 + 4, y1 - 3, 12)]
+
+
+OVERLAY_BOX = (0, 0, 1024, 768)
+
+
+# ---- cases ---------------------------------------------------------------------------
+
+def case_start(args):
+    """The start view: the sheet flat and centred, the video playing, the panel framed
+    where it belongs, nothing of the panel in the snapshot."""
+    width, height = args.size
+    with Session(args, width, height) as s:
+        shot = s.shot("start")
+        for (x, y), (dx, dy) in sheet_corners():
+            expect_pixel(shot, x, y, OUTLINE, "sheet corner")
+            expect_pixel(shot, x + 3 * dx, y + 3 * dy, PAPER, "paper inside the corner")
+            expect_pixel(shot, x - 2 * dx, y - 2 * dy, DESKTOP, "desktop outside the corner")
+        lit = [p for p in inset_samples() if shot.pixel(*p) != BLACK]
+        check(len(lit) * 5 > len(inset_samples()),
+              "the video inset is mostly black with globe.avi present [%s]" % shot.path)
+
+        ox, oy, ow, oh = s.outer_rect(s.panel)
+        expected = (width - 155, height - 475) + PANEL_OUTER_SIZE
+        check((ox, oy, ow, oh) == expected,
+              "panel outer rectangle %s, expected %s" % ((ox, oy, ow, oh), expected))
+        # The frame's edges lie exactly there on the screen, with the desktop around them.
+        expect_pixel(shot, ox - 1, oy + oh // 2, DESKTOP, "left of the panel")
+        expect_not_pixel(shot, ox, oy + oh // 2, DESKTOP, "panel's left edge")
+        expect_pixel(shot, ox + ow // 2, oy - 1, DESKTOP, "above the panel")
+        expect_not_pixel(shot, ox + ow // 2, oy, DESKTOP, "panel's top edge")
+        expect_pixel(shot, ox + ow, oy + oh // 2, DESKTOP, "right of the panel")
+        expect_not_pixel(shot, ox + ow - 1, oy + oh // 2, DESKTOP, "panel's right edge")
+        expect_pixel(shot, ox + ow // 2, oy + oh, DESKTOP, "below the panel")
+        expect_not_pixel(shot, ox + ow // 2, oy + oh - 1, DESKTOP, "panel's bottom edge")
+
+        if width > 1024:
+            # The overlay is 1024 x 768 on every screen: beyond it lies the real desktop.
+            expect_pixel(shot, 1023, 767, DESKTOP, "overlay's last pixel (the snapshot)")
+            expect_pixel(shot, width - 1, height - 1, DESKTOP, "desktop beyond the overlay")
+        else:
+            # Move the panel away: the overlay repaints what was under it from the
+            # snapshot, which was taken before the panel showed.
+            s.run("xdotool", "windowmove", s.panel, "20", "20")
+            time.sleep(0.8)
+            moved = s.shot("panel-moved")
+            expect_pixel(moved, ox + ow // 2, oy + oh // 2, DESKTOP,
+                         "where the panel was (the snapshot must not hold it)")
+            for (x, y), _ in sheet_corners():
+                expect_pixel(moved, x, y, OUTLINE, "sheet corner after the expose")
+
+
+def case_turn(args):
+    """Moving the turn slider curls the left half of the page toward the viewer."""
+    with Session(args, 1024, 768) as s:
+        before = s.shot("flat")
+        s.locate_client_area(before)
+        # A click on the groove left of the handle (at the middle) moves it a page down:
+        # a turn of about 0.94 radian, left half.
+        s.mouse(*s.client_point(20, 41))
+        s.click()
+        time.sleep(0.5)
+        after = s.shot("turned")
+        # The curled half rises off the sheet: it shows above the flat sheet's top edge
+        # over the left half, where only desktop was before.
+        above_left = (SHEET_LEFT, 40, 512, SHEET_TOP - 2)
+        check(before.count_not_desktop(above_left) == 0, "the flat sheet spills over its edge")
+        check(after.count_not_desktop(above_left) > 500,
+              "no curled half above the sheet's left half [%s]" % after.path)
+        # The right half stays flat: its outline corner is where it was.
+        expect_pixel(after, SHEET_RIGHT, SHEET_TOP, OUTLINE, "right half's corner")
+        above_right = (520, 40, SHEET_RIGHT + 10, SHEET_TOP - 2)
+        check(after.count_not_desktop(above_right) == 0,
+              "the right half moved too [%s]" % after.path)
+
+
+def masks_differ(a, b, box=OVERLAY_BOX):
+    return a.desktop_mask(box) != b.desktop_mask(box)
+
+
+def case_auto(args):
+    """Auto spins the sheet; a second click stops it where it is."""
+    with Session(args, 1024, 768) as s:
+        start = s.shot("start")
+        s.locate_client_area(start)
+        s.mouse(*s.client_point(70, 78))  # the "Auto" button
+        s.click()
+        time.sleep(0.5)
+        a = s.shot("auto-1")
+        time.sleep(0.5)
+        b = s.shot("auto-2")
+        check(masks_differ(start, a) and masks_differ(a, b),
+              "the sheet does not move under Auto [%s, %s]" % (a.path, b.path))
+        s.click()  # again: back to the cursor tick, which leaves the view alone
+        time.sleep(0.5)
+        c = s.shot("stopped-1")
+        time.sleep(0.6)
+        d = s.shot("stopped-2")
+        check(not masks_differ(c, d),
+              "the sheet still moves after the second click [%s, %s]" % (c.path, d.path))
+        check(masks_differ(start, c), "the stopped sheet is back at the start view")
+
+
+def case_grab(args):
+    """Releasing the button in either zone enters grab mode: the cursor jumps to
+    (512, 336), the sheet follows it, a right click switches to zooming and a left
+    click leaves."""
+    with Session(args, 1024, 768) as s:
+        start = s.shot("start")
+        s.locate_client_area(start)
+        for name, zone in (("left", (12, 7)), ("right", (127, 7))):
+            zx, zy = s.client_point(*zone)
+            s.mouse(zx, zy)
+            s.mouse(zx + 1, zy)  # a move inside the zone arms it
+            before = s.shot(name + "-before")
+            s.click()
+            time.sleep(0.3)
+            check(s.cursor() == GRAB_CURSOR_1024, "entering grab mode from the %s zone left "
+                  "the cursor at %s, not %s" % (name, s.cursor(), GRAB_CURSOR_1024))
+            rotating = s.shot(name + "-grab")
+            if name == "right":
+                # Tilt and spin follow the cursor offset: the sheet tilts at once.
+                check(masks_differ(before, rotating),
+                      "the sheet does not follow the cursor [%s]" % rotating.path)
+            s.click(3)
+            time.sleep(0.4)
+            zoomed = s.shot(name + "-zoom")
+            check(zoomed.count_not_desktop(OVERLAY_BOX) != rotating.count_not_desktop(OVERLAY_BOX),
+                  "a right click in grab mode does not zoom [%s]" % zoomed.path)
+            s.mouse(640, 300)  # the distance follows the cursor's bearing
+            time.sleep(0.3)
+            zoomed2 = s.shot(name + "-zoom-moved")
+            check(zoomed2.count_not_desktop(OVERLAY_BOX) != zoomed.count_not_desktop(OVERLAY_BOX),
+                  "the distance does not follow the cursor [%s]" % zoomed2.path)
+            s.click()  # leaves grab mode
+            time.sleep(0.3)
+            # Out of grab mode the panel no longer holds the mouse: a click elsewhere
+            # reaches the desktop, and moving back to the panel works as at start.
+            s.mouse(100, 700)
+            check(s.cursor() == (100, 700), "the cursor is still held")
+
+
+def case_about(args):
+    """The About box opens from the menu, stays open on Esc, closes with C&lose, and the
+    sheet keeps moving behind it."""
+    with Session(args, 1024, 768) as s:
+        start = s.shot("start")
+        s.locate_client_area(start)
+        s.mouse(*s.client_point(70, 78))
+        s.click()  # Auto on, so that there is motion to see behind the box
+        x, y, w, h = s.client_rect(s.panel)
+        s.mouse(x + 27, y + 8)  # the menu's title
+        s.click()
+        s.key("Down", "Return")
+        box = s.wait_until("the About box", lambda: s.find_window("About The Zembrik"))
+        time.sleep(0.4)
+        a = s.shot("about-open")
+        time.sleep(0.5)
+        b = s.shot("about-open-later")
+        check(masks_differ(a, b), "the sheet stops while the About box is open")
+        s.key("Escape")
+        time.sleep(0.4)
+        check(s.find_window("About The Zembrik") == box, "Esc closed the About box")
+        s.shot("after-esc")
+        bx, by, bw, bh = s.client_rect(box)
+        # The button lies centred at the bottom of the template: rows 52..65 of 68.
+        s.mouse(bx + bw // 2, by + bh * 58 // 68)
+        s.click()
+        s.wait_until("the About box to close",
+                     lambda: s.find_window("About The Zembrik") is None)
+        after = s.shot("about-closed")
+        check(s.viewer.poll() is None, "the viewer ended with the About box")
+        check(s.find_panel() is not None, "the panel went away with the About box")
+        check(masks_differ(b, after), "the sheet stopped after the About box closed")
+
+
+def case_no_clip(args):
+    """Without globe.avi the viewer runs and the inset stays black."""
+    with Session(args, 1024, 768, with_clip=False) as s:
+        shot = s.shot("no-clip")
+        for (x, y), _ in sheet_corners():
+            expect_pixel(shot, x, y, OUTLINE, "sheet corner")
+        for p in inset_samples():
+            expect_pixel(shot, p[0], p[1], BLACK, "video inset without a clip")
+        check(s.viewer.poll() is None, "the viewer ended without its clip")
+
+
+def case_close(args):
+    """Closing the panel with its close box ends the program with exit code 0."""
+    with Session(args, 1024, 768) as s:
+        s.shot("start")
+        ox, oy, ow, oh = s.outer_rect(s.panel)
+        s.mouse(ox + ow - 11, oy + 9)  # the frame's close box, rightmost in the title
+        clicked = time.monotonic()
+        s.click()
+        rc = s.wait_until("the viewer to end", lambda: s.viewer.poll() is not None or None)
+        elapsed = time.monotonic() - clicked
+        check(s.viewer.returncode == 0, "exit code %s, not 0" % s.viewer.returncode)
+        print("viewer ended %.2f s after the click on the close box" % elapsed)
+        del rc
+
+
+CASES = {"start": case_start, "turn": case_turn, "auto": case_auto, "grab": case_grab,
+         "about": case_about, "no_clip": case_no_clip, "close": case_close}
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__)
+    parser.add_argument("--zembrik", required=True)
+    parser.add_argument("--clip", required=True)
+    parser.add_argument("--case", required=True, choices=sorted(CASES))
+    parser.add_argument("--display", type=int, required=True)
+    parser.add_argument("--size", default="1024x768",
+                        type=lambda v: tuple(int(n) for n in v.split("x")))
+    parser.add_argument("--out", required=True)
+    args = parser.parse_args()
+    args.zembrik, args.clip = os.path.abspath(args.zembrik), os.path.abspath(args.clip)
+    for tool in ("Xvfb", "openbox", "xdotool", "xsetroot", "xprop", "xwininfo", "xdpyinfo", "import",
+                 "convert"):
+        check(shutil.which(tool), "missing tool: %s (scripts/install-deps.sh)" % tool)
+    try:
+        CASES[args.case](args)
+    except Failure as failure:
+        print("FAIL %s: %s" % (args.case, failure), file=sys.stderr)
+        return 1
+    print("ok %s" % args.case)
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
