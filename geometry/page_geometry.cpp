@@ -4,7 +4,9 @@ namespace zembrik {
 
 namespace {
 
-void set_corner(WorldPoint& p, double x, double y) { p = {x, y, 0.0}; }
+void set_corner(WorldPoint& p, double x, double y) {
+    p = {x, y, 0.0};
+}
 
 void project_world_point(ViewState& view, const WorldPoint& p, ScreenPoint& s) {
     project_point(view, p.x, p.y, p.z, view.centre_x, view.centre_y, view.view_distance, s);
@@ -75,7 +77,8 @@ void run_front_test(ViewState& view, PageGeometry& geometry) {
 }
 
 void project_quad(ViewState& view, WorldQuad& quad) {
-    for (int i = 0; i < 4; ++i) project_world_point(view, quad.corner[i], quad.s[i]);
+    for (int i = 0; i < 4; ++i)
+        project_world_point(view, quad.corner[i], quad.s[i]);
 }
 
 HitResult hit_test(const PageGeometry& geometry, int32_t x, int32_t y) {

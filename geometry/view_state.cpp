@@ -10,7 +10,7 @@ double round_half_even(double v) {
     // cannot change a pixel.
     const double whole = std::trunc(v);
     if (std::fabs(v - whole) != 0.5) return std::round(v); // also NaN, inf, |v| >= 2^52
-    return 2.0 * std::round(v * 0.5); // a tie: the even neighbour
+    return 2.0 * std::round(v * 0.5);                      // a tie: the even neighbour
 }
 
 int32_t round_to_coordinate(double v) {

@@ -30,7 +30,9 @@ constexpr Wide wide_negate(Wide a) {
     return {lo, static_cast<int64_t>(hi)};
 }
 
-constexpr Wide wide_sub(Wide a, Wide b) { return wide_add(a, wide_negate(b)); }
+constexpr Wide wide_sub(Wide a, Wide b) {
+    return wide_add(a, wide_negate(b));
+}
 
 constexpr Wide wide_mul(int64_t a, int64_t b) {
     const bool negative = (a < 0) != (b < 0);
@@ -62,8 +64,10 @@ constexpr int64_t wide_floor_div(Wide n, int64_t d) {
     int64_t q = estimate >= LIMIT    ? int64_t{1} << 62
                 : estimate <= -LIMIT ? -(int64_t{1} << 62)
                                      : static_cast<int64_t>(estimate);
-    while (wide_less(n, wide_mul(q, d))) --q;                 // q * d > n
-    while (!wide_less(n, wide_mul(q + 1, d))) ++q;            // (q + 1) * d <= n
+    while (wide_less(n, wide_mul(q, d)))
+        --q; // q * d > n
+    while (!wide_less(n, wide_mul(q + 1, d)))
+        ++q; // (q + 1) * d <= n
     return q;
 }
 

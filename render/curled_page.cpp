@@ -16,8 +16,7 @@ void draw_curled_page(ViewState& view, RasterState& raster, DrawSurface& back_bu
         if (!s.draws) return;
         raster.curl_guard = 1;
         draw_textured_line(raster, back_buffer, s.top.x, s.top.y, s.bottom.x, s.bottom.y, src,
-                           curl_run_start(page, side, s.col), page.height, page.width,
-                           COLUMN_RUN);
+                           curl_run_start(page, side, s.col), page.height, page.width, COLUMN_RUN);
         raster.curl_guard = 0;
     });
 }

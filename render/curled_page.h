@@ -16,8 +16,8 @@ struct CurlSample {
     int32_t index = 0;
     double x = 0, z = 0; // the curve point in world space
     ScreenPoint top, bottom;
-    double arc = 0;      // length walked from the spine up to this sample
-    int32_t col = 0;     // page column shown, valid when draws
+    double arc = 0;  // length walked from the spine up to this sample
+    int32_t col = 0; // page column shown, valid when draws
     bool draws = false;
 };
 
@@ -31,7 +31,7 @@ void walk_curl_samples(ViewState& view, const PageSize& page, Visit&& visit) {
     constexpr double P = HALF_PI_APPROX;
     const double a = view.turn_angle / 10000.0;
     const double q = std::numbers::pi / page.width; // the first sample sits past the spine
-    const double radius = hw / P;                    // a quarter circle of length HW
+    const double radius = hw / P;                   // a quarter circle of length HW
     const double rc = radius * std::cos(a);
     const double rs = radius * std::sin(a);
     const double k = P * rc;

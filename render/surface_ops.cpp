@@ -9,10 +9,10 @@
 // path and pen both work on the lattice of those pixels' centres (X + 0.5, Y + 0.5),
 // so a slanted outline lies on the rim of its fill with no gap between them.
 //  - Fill: a pixel is filled when its centre lies inside the path under the alternate
-//    (even-odd) rule (for four vertices the same set as the winding rule). A centre on an edge counts when the edge bounds the path on its
-//    left or top, not on its right or bottom: a path from (l, t) to (r, b) fills
-//    columns l..r-1 and rows t..b-1, and two paths that share an edge never fill the
-//    same pixel.
+//    (even-odd) rule (for four vertices the same set as the winding rule). A centre on an edge
+//    counts when the edge bounds the path on its left or top, not on its right or bottom: a path
+//    from (l, t) to (r, b) fills columns l..r-1 and rows t..b-1, and two paths that share an edge
+//    never fill the same pixel.
 //  - Outline: a one-pixel pen, each segment walked with Bresenham from its start and
 //    leaving out its end pixel; a tie of the minor axis rounds away from the start.
 //    A segment of length 0 draws nothing.
@@ -23,7 +23,9 @@ namespace zembrik {
 
 namespace {
 
-bool usable(const DrawSurface& s) { return s.pixels != nullptr && s.width > 0 && s.height > 0; }
+bool usable(const DrawSurface& s) {
+    return s.pixels != nullptr && s.width > 0 && s.height > 0;
+}
 
 uint32_t* row_of(DrawSurface& s, int64_t y) {
     return s.pixels + storage_index(s.width, s.height, 0, static_cast<int32_t>(y));
@@ -35,8 +37,7 @@ const uint32_t* row_of(const DrawSurface& s, int64_t y) {
 
 // The first pixel column at or right of the edge's crossing of pixel row y, clamped
 // to 0..width. The edge (x0, y0)-(x1, y1) must span the row (y0 != y1).
-int64_t crossing_column(int64_t x0, int64_t y0, int64_t x1, int64_t y1, int64_t y,
-                        int64_t width) {
+int64_t crossing_column(int64_t x0, int64_t y0, int64_t x1, int64_t y1, int64_t y, int64_t width) {
     // crossing = (x0 dy + (y - y0) dx) / dy, taken up to the next whole column
     Wide n = wide_add(wide_mul(x0, y1 - y0), wide_mul(y - y0, x1 - x0));
     int64_t d = y1 - y0;
@@ -67,7 +68,8 @@ void fill_path(DrawSurface& dst, const ScreenPoint (&p)[4], uint32_t pixel) {
             if (!(lo <= y && y < hi)) continue;
             int64_t c = crossing_column(a.x, a.y, b.x, b.y, y, dst.width);
             int i = count++;
-            for (; i > 0 && cross[i - 1] > c; --i) cross[i] = cross[i - 1];
+            for (; i > 0 && cross[i - 1] > c; --i)
+                cross[i] = cross[i - 1];
             cross[i] = c;
         }
         uint32_t* row = row_of(dst, y);
@@ -153,11 +155,11 @@ void block_copy(DrawSurface& dst, int32_t dx, int32_t dy, int32_t width, int32_t
     if (!usable(dst) || !usable(src) || width <= 0 || height <= 0) return;
     // Offsets (from the rectangle's top-left) that land inside both surfaces.
     const int64_t c0 = std::max<int64_t>({0, -static_cast<int64_t>(dx), -static_cast<int64_t>(sx)});
-    const int64_t c1 = std::min<int64_t>({width, static_cast<int64_t>(dst.width) - dx,
-                                          static_cast<int64_t>(src.width) - sx});
+    const int64_t c1 = std::min<int64_t>(
+        {width, static_cast<int64_t>(dst.width) - dx, static_cast<int64_t>(src.width) - sx});
     const int64_t r0 = std::max<int64_t>({0, -static_cast<int64_t>(dy), -static_cast<int64_t>(sy)});
-    const int64_t r1 = std::min<int64_t>({height, static_cast<int64_t>(dst.height) - dy,
-                                          static_cast<int64_t>(src.height) - sy});
+    const int64_t r1 = std::min<int64_t>(
+        {height, static_cast<int64_t>(dst.height) - dy, static_cast<int64_t>(src.height) - sy});
     if (c0 >= c1 || r0 >= r1) return;
     const std::size_t bytes = static_cast<std::size_t>(c1 - c0) * sizeof(uint32_t);
     // A copy within one surface moving down the image walks upward from the bottom, so
@@ -174,15 +176,15 @@ void fill_quad_path(DrawSurface& dst, const ScreenPoint (&corners)[4], uint32_t 
     fill_path(dst, corners, colorref_to_pixel(fill_colour));
 }
 
-void stroke_quad_path(DrawSurface& dst, const ScreenPoint (&corners)[4],
-                      uint32_t outline_colour) {
+void stroke_quad_path(DrawSurface& dst, const ScreenPoint (&corners)[4], uint32_t outline_colour) {
     if (!usable(dst)) return;
     const uint32_t pen = colorref_to_pixel(outline_colour);
-    for (int e = 0; e < 4; ++e) stroke_segment(dst, corners[e], corners[(e + 1) & 3], pen);
+    for (int e = 0; e < 4; ++e)
+        stroke_segment(dst, corners[e], corners[(e + 1) & 3], pen);
 }
 
-void stroke_and_fill_quad(DrawSurface& dst, const ScreenPoint (&corners)[4],
-                          uint32_t fill_colour, uint32_t outline_colour) {
+void stroke_and_fill_quad(DrawSurface& dst, const ScreenPoint (&corners)[4], uint32_t fill_colour,
+                          uint32_t outline_colour) {
     fill_quad_path(dst, corners, fill_colour); // StrokeAndFillPath fills, then strokes
     stroke_quad_path(dst, corners, outline_colour);
 }

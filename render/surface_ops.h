@@ -23,12 +23,11 @@ void block_copy(DrawSurface& dst, int32_t dx, int32_t dy, int32_t width, int32_t
 // BeginPath, MoveTo S1, LineTo S2, S3, S4, S1, CloseFigure, EndPath, StrokeAndFillPath
 // with a solid brush of fill_colour and a one-pixel solid pen of outline_colour
 // (both COLORREF).
-void stroke_and_fill_quad(DrawSurface& dst, const ScreenPoint (&corners)[4],
-                          uint32_t fill_colour, uint32_t outline_colour);
+void stroke_and_fill_quad(DrawSurface& dst, const ScreenPoint (&corners)[4], uint32_t fill_colour,
+                          uint32_t outline_colour);
 
 // Its two halves: the fill alone, then the outline alone (S1-S2-S3-S4-S1).
 void fill_quad_path(DrawSurface& dst, const ScreenPoint (&corners)[4], uint32_t fill_colour);
-void stroke_quad_path(DrawSurface& dst, const ScreenPoint (&corners)[4],
-                      uint32_t outline_colour);
+void stroke_quad_path(DrawSurface& dst, const ScreenPoint (&corners)[4], uint32_t outline_colour);
 
 } // namespace zembrik

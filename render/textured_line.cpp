@@ -15,8 +15,8 @@ int64_t clamp_end(int32_t v, int32_t limit) {
 
 } // namespace
 
-void draw_textured_line(RasterState& raster, DrawSurface& dst, int32_t x1, int32_t y1,
-                        int32_t x2, int32_t y2, std::span<const uint32_t> src, int64_t texels,
+void draw_textured_line(RasterState& raster, DrawSurface& dst, int32_t x1, int32_t y1, int32_t x2,
+                        int32_t y2, std::span<const uint32_t> src, int64_t texels,
                         int32_t src_height, int32_t src_width, int32_t mode) {
     const int64_t w = dst.width;
     const int64_t h = dst.height;
@@ -37,8 +37,7 @@ void draw_textured_line(RasterState& raster, DrawSurface& dst, int32_t x1, int32
         len == 0 ? 0u
                  : static_cast<uint32_t>(round_half_even(static_cast<double>(minor) /
                                                          static_cast<double>(len) * 65535.0));
-    const uint32_t tex_step =
-        len == 0 ? 0u : static_cast<uint32_t>(int64_t{256} * src_width / len);
+    const uint32_t tex_step = len == 0 ? 0u : static_cast<uint32_t>(int64_t{256} * src_width / len);
 
     const int64_t xs = clamp_end(x1, dst.width - 1);
     const int64_t ys = clamp_end(y1, dst.height - 1);
@@ -58,6 +57,10 @@ void draw_textured_line(RasterState& raster, DrawSurface& dst, int32_t x1, int32
     const int64_t pixel_count = w * h;
     const int64_t src_count = static_cast<int64_t>(src.size());
     const uint32_t column_step = tex_step * static_cast<uint32_t>(src_height);
+    // A run offset stays below 2^56 in magnitude; a start this far out has no texel in
+    // any span, and keeping it out of the sums keeps them from overflowing.
+    constexpr int64_t FAR = int64_t{1} << 62;
+    const bool run_outside = texels > FAR || texels < -FAR;
 
     uint32_t slope_acc = 0;
     uint32_t previous_whole = 0;
@@ -69,20 +72,22 @@ void draw_textured_line(RasterState& raster, DrawSurface& dst, int32_t x1, int32
         previous_whole = whole;
         pos += major_move;
 
-        int64_t texel;
+        int64_t offset;
         if (mode == ROW_RUN) {
             tex_acc += tex_step;
-            texel = texels + (tex_acc >> 8);
+            offset = tex_acc >> 8;
         } else {
             tex_acc += column_step;
             // A zero distance makes every row offset land on the same texel.
             const uint32_t r =
                 src_width == 0 ? 0u : (tex_acc >> 8) / static_cast<uint32_t>(src_width);
-            texel = texels - static_cast<int64_t>(r) * src_width;
+            offset = -static_cast<int64_t>(r) * src_width;
         }
+        const int64_t texel = run_outside ? -1 : texels + offset;
         // Every fetch outside the source is suppressed and repeats last_texel; for the
         // curl (curl_guard set) these are the fetches below the page image.
-        if (texel >= 0 && texel < src_count) raster.last_texel = src[static_cast<std::size_t>(texel)];
+        if (texel >= 0 && texel < src_count)
+            raster.last_texel = src[static_cast<std::size_t>(texel)];
 
         const uint32_t colour = raster.last_texel;
         for (int64_t p = pos, j = 0; j < 3; ++j, p += across)

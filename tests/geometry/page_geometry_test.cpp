@@ -22,19 +22,64 @@ struct RectCase {
 
 TEST(PlaceElementRect, WorldCornersAndPagePixels) {
     const RectCase cases[] = {
-        {"whole page", {600, 450, 300}, 0, 0, 1000, 1000, -300, 300, -225, 225,
+        {"whole page",
+         {600, 450, 300},
+         0,
+         0,
+         1000,
+         1000,
+         -300,
+         300,
+         -225,
+         225,
          {{0, 0}, {600, 0}, {600, 450}, {0, 450}}},
         // top row 139.5 rounds to the even 140
-        {"first image", {600, 450, 300}, 608, 310, 327, 325, 64.8, 261, -85.5, 60.75,
+        {"first image",
+         {600, 450, 300},
+         608,
+         310,
+         327,
+         325,
+         64.8,
+         261,
+         -85.5,
+         60.75,
          {{365, 140}, {561, 140}, {561, 286}, {365, 286}}},
-        {"first box", {600, 450, 300}, 532, 46, 440, 423, 19.2, 283.2, -204.3, -13.95,
+        {"first box",
+         {600, 450, 300},
+         532,
+         46,
+         440,
+         423,
+         19.2,
+         283.2,
+         -204.3,
+         -13.95,
          {{319, 21}, {583, 21}, {583, 211}, {319, 211}}},
         // Odd height: corners use the real half (225.5), pixels the integer one (225), so
         // the page pixels run from -0.5 (rounds to 0) to 450.5 (rounds to the even 450).
-        {"odd height", {600, 451, 300}, 0, 0, 1000, 1000, -300, 300, -225.5, 225.5,
+        {"odd height",
+         {600, 451, 300},
+         0,
+         0,
+         1000,
+         1000,
+         -300,
+         300,
+         -225.5,
+         225.5,
          {{0, 0}, {600, 0}, {600, 450}, {0, 450}}},
         // Not clipped: outside the page gives corners outside the sheet.
-        {"outside the page", {600, 450, 300}, -100, 900, 1200, 200, -360, 360, 180, 270,
+        {"outside the page",
+         {600, 450, 300},
+         -100,
+         900,
+         1200,
+         200,
+         -360,
+         360,
+         180,
+         270,
          {{-60, 405}, {660, 405}, {660, 495}, {-60, 495}}},
     };
     for (const RectCase& c : cases) {
@@ -59,7 +104,8 @@ TEST(PlaceElementRect, ProjectedCornersGoThroughTheView) {
     WorldQuad q;
     place_element_rect(v, PageSize{}, 0, 0, 1000, 1000, q, 1);
     const ScreenPoint expected[4] = {{219, 164}, {805, 164}, {805, 604}, {219, 604}};
-    for (int i = 0; i < 4; ++i) EXPECT_EQ(q.s[i], expected[i]) << i;
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(q.s[i], expected[i]) << i;
     EXPECT_EQ(v.in_front, 1);
 
     v.spin_cos = -1.0; // half a turn: mirrored, still in the plane of depth 0
@@ -77,11 +123,13 @@ TEST(PageGeometry, FlatSheetFrontTestAndVideoQuad) {
     EXPECT_EQ(g.front_visible, 1);
     project_quad(v, g.page_quad);
     const ScreenPoint sheet[4] = {{219, 164}, {805, 164}, {805, 604}, {219, 604}};
-    for (int i = 0; i < 4; ++i) EXPECT_EQ(g.page_quad.s[i], sheet[i]) << i;
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(g.page_quad.s[i], sheet[i]) << i;
 
     project_quad(v, g.video_quad);
     const ScreenPoint video[4] = {{258, 189}, {512, 189}, {512, 384}, {258, 384}};
-    for (int i = 0; i < 4; ++i) EXPECT_EQ(g.video_quad.s[i], video[i]) << i;
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(g.video_quad.s[i], video[i]) << i;
 
     v.spin_cos = -1.0;
     run_front_test(v, g);
@@ -104,7 +152,8 @@ TEST(PageGeometry, OddHeightUsesTheRealHalfAndVideoQuadStaysPut) {
 
 PageGeometry sheet_with(const ScreenPoint (&s)[4]) {
     PageGeometry g;
-    for (int i = 0; i < 4; ++i) g.page_quad.s[i] = s[i];
+    for (int i = 0; i < 4; ++i)
+        g.page_quad.s[i] = s[i];
     return g;
 }
 
@@ -134,10 +183,8 @@ TEST(HitTest, ComparesAsUnsigned) {
     EXPECT_EQ(hit_test(g, -20, 50), HitResult::miss);
 
     // Failed corners take part as 2147483648.
-    const PageGeometry failed = sheet_with({{FAILED_COORDINATE, 0},
-                                            {100, 0},
-                                            {FAILED_COORDINATE, 100},
-                                            {100, 100}});
+    const PageGeometry failed =
+        sheet_with({{FAILED_COORDINATE, 0}, {100, 0}, {FAILED_COORDINATE, 100}, {100, 100}});
     EXPECT_EQ(hit_test(failed, 50, 50), HitResult::miss);
     EXPECT_EQ(hit_test(failed, 200, 50), HitResult::hit);
     EXPECT_EQ(hit_test(failed, FAILED_COORDINATE, 50), HitResult::hit);

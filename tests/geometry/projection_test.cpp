@@ -89,8 +89,7 @@ TEST(ProjectPoint, UnplaceableResultsBecomeTheFailedCoordinate) {
     // depth equal to the distance: 0 times infinity on both axes
     EXPECT_EQ(project(v, 0, 0, 1000, 1000), (ScreenPoint{FAILED_COORDINATE, FAILED_COORDINATE}));
     // depth equal to the distance off the axis: infinite
-    EXPECT_EQ(project(v, 5, -5, 1000, 1000),
-              (ScreenPoint{FAILED_COORDINATE, FAILED_COORDINATE}));
+    EXPECT_EQ(project(v, 5, -5, 1000, 1000), (ScreenPoint{FAILED_COORDINATE, FAILED_COORDINATE}));
     // very near the eye: finite but beyond int32 on x only
     const ScreenPoint near = project(v, 100, 0, 1000 - 1e-9, 1000);
     EXPECT_EQ(near.x, FAILED_COORDINATE);
@@ -103,10 +102,19 @@ TEST(RoundHalfEven, TiesGoToTheEvenNeighbour) {
     struct Case {
         double in, out;
     };
-    const Case cases[] = {{0.5, 0.0},    {1.5, 2.0},    {2.5, 2.0},    {-0.5, 0.0},
-                          {-1.5, -2.0},  {-2.5, -2.0},  {139.5, 140.0}, {2.4999, 2.0},
-                          {2.5001, 3.0}, {-2.5001, -3.0}, {4503599627370497.0, 4503599627370497.0}};
-    for (const Case& c : cases) EXPECT_EQ(round_half_even(c.in), c.out) << c.in;
+    const Case cases[] = {{0.5, 0.0},
+                          {1.5, 2.0},
+                          {2.5, 2.0},
+                          {-0.5, 0.0},
+                          {-1.5, -2.0},
+                          {-2.5, -2.0},
+                          {139.5, 140.0},
+                          {2.4999, 2.0},
+                          {2.5001, 3.0},
+                          {-2.5001, -3.0},
+                          {4503599627370497.0, 4503599627370497.0}};
+    for (const Case& c : cases)
+        EXPECT_EQ(round_half_even(c.in), c.out) << c.in;
     EXPECT_TRUE(std::isnan(round_half_even(std::nan(""))));
 }
 
@@ -139,7 +147,8 @@ TEST(RoundToCoordinate, Int32RangeAndFailures) {
         {-12.5, -12},
         {13.5, 14},
     };
-    for (const Case& c : cases) EXPECT_EQ(round_to_coordinate(c.in), c.out) << c.in;
+    for (const Case& c : cases)
+        EXPECT_EQ(round_to_coordinate(c.in), c.out) << c.in;
 }
 
 TEST(ReduceAngle, ByTheNearestMultipleOfPi) {

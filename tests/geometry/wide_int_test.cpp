@@ -9,15 +9,20 @@ namespace {
 #if defined(__SIZEOF_INT128__)
 // The 64-bit test machines have __int128 to check the portable form against.
 __int128 as_native(Wide w) {
-    return static_cast<__int128>(static_cast<unsigned __int128>(static_cast<uint64_t>(w.hi))
-                                     << 64 |
+    return static_cast<__int128>(static_cast<unsigned __int128>(static_cast<uint64_t>(w.hi)) << 64 |
                                  w.lo);
 }
 
 TEST(WideInt, ProductsSumsAndFloorDivisionMatchNative) {
     std::mt19937_64 rng(12345);
-    const int64_t extremes[] = {0, 1, -1, INT32_MIN, INT32_MAX, int64_t{1} << 33,
-                                -(int64_t{1} << 33), int64_t{INT32_MIN} * 2 - 1};
+    const int64_t extremes[] = {0,
+                                1,
+                                -1,
+                                INT32_MIN,
+                                INT32_MAX,
+                                int64_t{1} << 33,
+                                -(int64_t{1} << 33),
+                                int64_t{INT32_MIN} * 2 - 1};
     auto pick = [&](int i) -> int64_t {
         if (i % 3 == 0) return extremes[rng() % std::size(extremes)];
         return static_cast<int64_t>(rng()) >> (rng() % 40 + 20); // up to 2^43 magnitude
@@ -36,8 +41,7 @@ TEST(WideInt, ProductsSumsAndFloorDivisionMatchNative) {
         const Wide wn = wide_mul(a, c >> 24);
         __int128 q = n / divisor;
         if (n % divisor != 0 && n < 0) --q;
-        if (q > (static_cast<__int128>(1) << 61) || q < -(static_cast<__int128>(1) << 61))
-            continue;
+        if (q > (static_cast<__int128>(1) << 61) || q < -(static_cast<__int128>(1) << 61)) continue;
         ASSERT_EQ(wide_floor_div(wn, divisor), static_cast<int64_t>(q)) << a << " " << c;
     }
 }

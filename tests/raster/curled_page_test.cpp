@@ -121,11 +121,11 @@ TEST(CurlRunStart, LeftAndRightHalves) {
         int64_t start;
     };
     const Case cases[] = {
-        {1, 0, 600 * 449 + 300},   // page column 300 of the top row, at the spine
-        {1, 300, 600 * 449},       // page column 0 of the top row, the far edge
-        {2, 0, 600 * 449 - 300},   // page column 300 of image row 1
-        {2, 299, 600 * 449 - 1},   // page column 599 of image row 1
-        {2, 300, 600 * 449},       // page column 0 of the top row
+        {1, 0, 600 * 449 + 300}, // page column 300 of the top row, at the spine
+        {1, 300, 600 * 449},     // page column 0 of the top row, the far edge
+        {2, 0, 600 * 449 - 300}, // page column 300 of image row 1
+        {2, 299, 600 * 449 - 1}, // page column 599 of image row 1
+        {2, 300, 600 * 449},     // page column 0 of the top row
     };
     for (const Case& c : cases)
         EXPECT_EQ(curl_run_start(page, c.side, c.col), c.start) << c.side << " " << c.col;

@@ -63,8 +63,7 @@ TEST(MapTexturedQuad, ThreeRowsDrawOneLineAlongTheTopEdge) {
     GuardedSurface dst(W, H);
     ViewState view = start_view(1000);
     RasterState raster;
-    map_textured_quad(view, raster, dst.surface, src.span(), rect_quad(-100, -50, 100, 50), 200,
-                      3);
+    map_textured_quad(view, raster, dst.surface, src.span(), rect_quad(-100, -50, 100, 50), 200, 3);
     std::set<int64_t> rows;
     for (int64_t i = 0; i < int64_t{W} * H; ++i)
         if (dst.surface.pixels[i] != 0) rows.insert(i / W);
@@ -80,7 +79,8 @@ TEST(MapTexturedQuad, VideoQuadShowsImageRowsTwoToTheBottom) {
     constexpr int32_t VW = 224, VH = 172;
     std::vector<uint32_t> video(VW * VH);
     for (int32_t r = 0; r < VH; ++r)
-        for (int32_t c = 0; c < VW; ++c) video[r * VW + c] = 0x00010000u + r; // row-coded
+        for (int32_t c = 0; c < VW; ++c)
+            video[r * VW + c] = 0x00010000u + r; // row-coded
     GuardedSurface dst(W, H);
     ViewState view = start_view(1024);
     RasterState raster;
@@ -89,7 +89,8 @@ TEST(MapTexturedQuad, VideoQuadShowsImageRowsTwoToTheBottom) {
     for (std::size_t i = 0; i < dst.surface.pixel_count(); ++i)
         if (dst.surface.pixels[i] != 0) shown.insert(dst.surface.pixels[i] - 0x00010000u);
     std::set<uint32_t> expected;
-    for (uint32_t r = 0; r <= VH - 3; ++r) expected.insert(r); // 170 lines
+    for (uint32_t r = 0; r <= VH - 3; ++r)
+        expected.insert(r); // 170 lines
     EXPECT_EQ(shown, expected);
     // The first line lies along the top edge (screen row 189, image row 188); the next
     // line overwrites all but its top extra row, image row 186.
@@ -107,10 +108,11 @@ TEST(MapTexturedQuad, IgnoresStoredScreenCorners) {
     GuardedSurface first(W, H), second(W, H);
     RasterState raster;
     map_textured_quad(view, raster, first.surface, src.span(), q, 40, 30);
-    for (ScreenPoint& s : q.s) s = {FAILED_COORDINATE, 77};
+    for (ScreenPoint& s : q.s)
+        s = {FAILED_COORDINATE, 77};
     map_textured_quad(view, raster, second.surface, src.span(), q, 40, 30);
-    EXPECT_TRUE(std::equal(first.surface.pixels, first.surface.pixels + W * H,
-                           second.surface.pixels));
+    EXPECT_TRUE(
+        std::equal(first.surface.pixels, first.surface.pixels + W * H, second.surface.pixels));
     EXPECT_TRUE(testing::contains_value(first.surface, GuardedSource::texel_value(0)));
 }
 
@@ -121,12 +123,9 @@ TEST(MapTexturedQuad, SourcesThatCannotBeReadAsRowsDrawNothing) {
         std::size_t span;
     };
     const Case cases[] = {
-        {"two rows", 50, 2, 100},
-        {"no rows", 50, 0, 100},
-        {"negative height", 50, -4, 100},
-        {"zero width", 0, 40, 100},
-        {"negative width", -3, 40, 100},
-        {"span smaller than the size", 50, 40, 50 * 40 - 1},
+        {"two rows", 50, 2, 100},         {"no rows", 50, 0, 100},
+        {"negative height", 50, -4, 100}, {"zero width", 0, 40, 100},
+        {"negative width", -3, 40, 100},  {"span smaller than the size", 50, 40, 50 * 40 - 1},
     };
     std::vector<uint32_t> pixels(4000, 0x00ABCDEFu);
     for (const Case& c : cases) {
@@ -147,8 +146,7 @@ TEST(MapTexturedQuad, EdgeOnQuadCollapsesOntoOneLine) {
     view.spin_cos = 0.0;
     view.spin_sin = 1.0;
     RasterState raster;
-    map_textured_quad(view, raster, dst.surface, src.span(), rect_quad(-100, -50, 100, 50), 20,
-                      10);
+    map_textured_quad(view, raster, dst.surface, src.span(), rect_quad(-100, -50, 100, 50), 20, 10);
     std::set<int64_t> cols;
     for (int64_t i = 0; i < int64_t{W} * H; ++i)
         if (dst.surface.pixels[i] != 0) cols.insert(i % W);

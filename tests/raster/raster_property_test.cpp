@@ -20,13 +20,15 @@ using testing::GuardedSource;
 using testing::GuardedSurface;
 
 class Random {
-public:
+  public:
     explicit Random(uint64_t seed) : rng_(seed) {}
 
     int64_t between(int64_t lo, int64_t hi) {
         return std::uniform_int_distribution<int64_t>(lo, hi)(rng_);
     }
-    double real(double lo, double hi) { return std::uniform_real_distribution<double>(lo, hi)(rng_); }
+    double real(double lo, double hi) {
+        return std::uniform_real_distribution<double>(lo, hi)(rng_);
+    }
     bool chance(int percent) { return between(0, 99) < percent; }
 
     // Mostly near the surface, sometimes anywhere in int32, sometimes its extremes.
@@ -35,8 +37,8 @@ public:
         if (kind < 4) return static_cast<int32_t>(between(-4, limit + 4));
         if (kind < 6) return static_cast<int32_t>(between(-3 * int64_t{limit}, 3 * int64_t{limit}));
         if (kind < 8) return static_cast<int32_t>(between(INT32_MIN, INT32_MAX));
-        const int32_t special[] = {INT32_MIN, INT32_MAX, INT32_MIN + 1, INT32_MAX - 1, 0, -1, 1,
-                                   limit,     limit - 1, limit + 1};
+        const int32_t special[] = {INT32_MIN, INT32_MAX, INT32_MIN + 1, INT32_MAX - 1, 0,
+                                   -1,        1,         limit,         limit - 1,     limit + 1};
         return special[between(0, std::size(special) - 1)];
     }
 
@@ -56,7 +58,7 @@ public:
         return v;
     }
 
-private:
+  private:
     std::mt19937_64 rng_;
 };
 
@@ -75,8 +77,8 @@ TEST(RasterProperty, TexturedLinesStayInsideTheirSurfaceAndSource) {
         raster.curl_guard = static_cast<int32_t>(r.between(0, 1));
         raster.last_texel = 0x00777777;
         const int64_t size = int64_t{sw} * sh;
-        const int64_t texels = r.chance(80) ? r.between(-2 * size, 2 * size)
-                                            : r.between(INT32_MIN, INT32_MAX);
+        const int64_t texels =
+            r.chance(80) ? r.between(-2 * size, 2 * size) : r.between(INT32_MIN, INT32_MAX);
         const int32_t mode = r.chance(90) ? (r.chance(50) ? ROW_RUN : COLUMN_RUN)
                                           : static_cast<int32_t>(r.between(-2, 10));
         const int32_t src_height = r.chance(90) ? sh : r.coordinate(sh);
@@ -109,7 +111,8 @@ TEST(RasterProperty, QuadMapperStaysInsideTheBackBufferAndSource) {
         WorldQuad quad;
         const double reach = r.chance(80) ? 300.0 : 1e12;
         for (WorldPoint& c : quad.corner)
-            c = {r.real(-reach, reach), r.real(-reach, reach), r.chance(50) ? 0.0 : r.real(-reach, reach)};
+            c = {r.real(-reach, reach), r.real(-reach, reach),
+                 r.chance(50) ? 0.0 : r.real(-reach, reach)};
         // Occasionally claim a bigger or smaller size than the span holds.
         const int32_t claimed_w = r.chance(85) ? sw : static_cast<int32_t>(r.between(-2, 30));
         const int32_t claimed_h = r.chance(85) ? sh : static_cast<int32_t>(r.between(-2, 30));
@@ -125,7 +128,8 @@ TEST(RasterProperty, CurledPageStaysInsideTheBackBufferAndPageSurface) {
         const int32_t w = static_cast<int32_t>(r.between(1, 64));
         const int32_t h = static_cast<int32_t>(r.between(1, 48));
         GuardedSurface dst(w, h);
-        GuardedSource page(static_cast<int32_t>(r.between(1, 40)), static_cast<int32_t>(r.between(1, 30)));
+        GuardedSource page(static_cast<int32_t>(r.between(1, 40)),
+                           static_cast<int32_t>(r.between(1, 30)));
         ViewState view = r.view();
         view.turn_angle = r.chance(80) ? static_cast<int32_t>(r.between(1, 31400))
                                        : static_cast<int32_t>(r.between(INT32_MIN, INT32_MAX));
@@ -149,46 +153,7 @@ TEST(RasterProperty, CurledPageStaysInsideTheBackBufferAndPageSurface) {
 }
 
 #if defined(__SIZEOF_INT128__)
-using i128 = __int128;
-
-// The rules evaluated per pixel, straight from their definitions: even-odd on the
-// pixel-centre lattice with half-open edges, and each pen pixel from its closed form.
-bool reference_inside(const ScreenPoint (&q)[4], int64_t px, int64_t py) {
-    int crossings_left = 0;
-    for (int e = 0; e < 4; ++e) {
-        const ScreenPoint& a = q[e];
-        const ScreenPoint& b = q[(e + 1) & 3];
-        if (a.y == b.y) continue;
-        const int64_t lo = std::min(a.y, b.y), hi = std::max(a.y, b.y);
-        if (py < lo || py >= hi) continue;
-        // crossing <= px, i.e. (px - ax) dy - (py - ay) dx >= 0 taken with dy's sign
-        const i128 dy = i128{b.y} - a.y, dx = i128{b.x} - a.x;
-        const i128 side = (i128{px} - a.x) * dy - (i128{py} - a.y) * dx;
-        if (dy > 0 ? side >= 0 : side <= 0) ++crossings_left;
-    }
-    return crossings_left % 2 == 1;
-}
-
-void reference_segment(std::vector<uint32_t>& image, int32_t w, int32_t h, ScreenPoint a,
-                       ScreenPoint b, uint32_t pixel) {
-    const i128 dx = i128{b.x} - a.x, dy = i128{b.y} - a.y;
-    const i128 adx = dx < 0 ? -dx : dx, ady = dy < 0 ? -dy : dy;
-    const bool x_major = adx >= ady;
-    const i128 len = x_major ? adx : ady, minor_len = x_major ? ady : adx;
-    if (len == 0) return;
-    const i128 major0 = x_major ? a.x : a.y, minor0 = x_major ? a.y : a.x;
-    const i128 major_sign = (x_major ? dx : dy) < 0 ? -1 : 1;
-    const i128 minor_sign = (x_major ? dy : dx) < 0 ? -1 : 1;
-    const int32_t limit = x_major ? w : h;
-    for (int32_t m = 0; m < limit; ++m) {
-        const i128 i = (m - major0) * major_sign;
-        if (i < 0 || i >= len) continue;
-        const i128 minor = minor0 + minor_sign * ((2 * i * minor_len + len) / (2 * len));
-        const i128 x = x_major ? i128{m} : minor, y = x_major ? minor : i128{m};
-        if (x < 0 || y < 0 || x >= w || y >= h) continue;
-        image[static_cast<std::size_t>(y * w + x)] = pixel;
-    }
-}
+using testing::reference_path;
 
 TEST(RasterProperty, PathFillAndPenMatchTheirRulesPerPixel) {
     Random r(0x5EED0004);
@@ -196,17 +161,14 @@ TEST(RasterProperty, PathFillAndPenMatchTheirRulesPerPixel) {
         const int32_t w = static_cast<int32_t>(r.between(1, 24));
         const int32_t h = static_cast<int32_t>(r.between(1, 20));
         ScreenPoint q[4];
-        for (ScreenPoint& p : q) p = {r.coordinate(w), r.coordinate(h)};
+        for (ScreenPoint& p : q)
+            p = {r.coordinate(w), r.coordinate(h)};
         if (r.chance(10)) q[2] = q[1]; // degenerate quads
         GuardedSurface dst(w, h);
         stroke_and_fill_quad(dst.surface, q, 0x0000FF, 0x00FF00);
         ASSERT_TRUE(dst.bands_intact()) << "case " << i;
 
-        std::vector<uint32_t> expected(static_cast<std::size_t>(w) * h, 0);
-        for (int32_t y = 0; y < h; ++y)
-            for (int32_t x = 0; x < w; ++x)
-                if (reference_inside(q, x, y)) expected[y * w + x] = 0x00FF0000;
-        for (int e = 0; e < 4; ++e) reference_segment(expected, w, h, q[e], q[(e + 1) & 3], 0x0000FF00);
+        const std::vector<uint32_t> expected = reference_path(w, h, q, 0x00FF0000, 0x0000FF00);
         for (int32_t y = 0; y < h; ++y)
             for (int32_t x = 0; x < w; ++x)
                 ASSERT_EQ(dst.at(x, y), expected[y * w + x])

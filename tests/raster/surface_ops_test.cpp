@@ -20,8 +20,8 @@ void expect_rectangle(const GuardedSurface& s, int32_t l, int32_t t, int32_t r, 
                       uint32_t fill, uint32_t outline, const char* what) {
     for (int32_t y = 0; y < s.surface.height; ++y) {
         for (int32_t x = 0; x < s.surface.width; ++x) {
-            const bool on_rim =
-                ((x == l || x == r) && y >= t && y <= b) || ((y == t || y == b) && x >= l && x <= r);
+            const bool on_rim = ((x == l || x == r) && y >= t && y <= b) ||
+                                ((y == t || y == b) && x >= l && x <= r);
             const bool inside = x >= l && x < r && y >= t && y < b;
             const uint32_t expected = on_rim ? outline : inside ? fill : 0u;
             ASSERT_EQ(s.at(x, y), expected) << what << " at " << x << "," << y;
@@ -82,13 +82,21 @@ TEST(FillQuadPath, AdjacentQuadsNeitherOverlapNorLeaveGaps) {
         ScreenPoint a[4], b[4];
     };
     const Case cases[] = {
-        {"vertical split", {{0, 0}, {9, 0}, {9, 20}, {0, 20}}, {{9, 0}, {20, 0}, {20, 20}, {9, 20}}},
-        {"horizontal split", {{0, 0}, {20, 0}, {20, 7}, {0, 7}}, {{0, 7}, {20, 7}, {20, 20}, {0, 20}}},
-        {"slanted split", {{0, 0}, {13, 0}, {6, 20}, {0, 20}}, {{13, 0}, {20, 0}, {20, 20}, {6, 20}}},
+        {"vertical split",
+         {{0, 0}, {9, 0}, {9, 20}, {0, 20}},
+         {{9, 0}, {20, 0}, {20, 20}, {9, 20}}},
+        {"horizontal split",
+         {{0, 0}, {20, 0}, {20, 7}, {0, 7}},
+         {{0, 7}, {20, 7}, {20, 20}, {0, 20}}},
+        {"slanted split",
+         {{0, 0}, {13, 0}, {6, 20}, {0, 20}},
+         {{13, 0}, {20, 0}, {20, 20}, {6, 20}}},
         {"diagonal split (a degenerate quad each)",
          {{0, 0}, {20, 0}, {20, 20}, {20, 20}},
          {{0, 0}, {20, 20}, {0, 20}, {0, 20}}},
-        {"shallow split", {{0, 0}, {20, 0}, {20, 3}, {0, 17}}, {{0, 17}, {20, 3}, {20, 20}, {0, 20}}},
+        {"shallow split",
+         {{0, 0}, {20, 0}, {20, 3}, {0, 17}},
+         {{0, 17}, {20, 3}, {20, 20}, {0, 20}}},
     };
     for (const Case& c : cases) {
         GuardedSurface a(24, 24), b(24, 24);
@@ -138,13 +146,16 @@ TEST(StrokeQuadPath, SegmentsLeaveOutTheirLastPixel) {
     const ScreenPoint q[4] = {{2, 2}, {9, 5}, {2, 2}, {2, 2}};
     stroke_quad_path(s.surface, q, OUTLINE);
     // 2->9 along x with dy 3: offsets round(i * 3 / 7), ties away from the start.
-    const int32_t there[7] = {2, 2, 3, 3, 4, 4, 5};  // x 2..8 going out
-    for (int32_t i = 0; i < 7; ++i) EXPECT_EQ(s.at(2 + i, there[i]), OUTLINE_PIXEL) << i;
+    const int32_t there[7] = {2, 2, 3, 3, 4, 4, 5}; // x 2..8 going out
+    for (int32_t i = 0; i < 7; ++i)
+        EXPECT_EQ(s.at(2 + i, there[i]), OUTLINE_PIXEL) << i;
     // back from (9,5): x 9..3; step i offset round(i * 3 / 7) downwards from 5
     const int32_t back[7] = {5, 5, 4, 4, 3, 3, 2};
-    for (int32_t i = 0; i < 7; ++i) EXPECT_EQ(s.at(9 - i, back[i]), OUTLINE_PIXEL) << i;
+    for (int32_t i = 0; i < 7; ++i)
+        EXPECT_EQ(s.at(9 - i, back[i]), OUTLINE_PIXEL) << i;
     int count = 0;
-    for (std::size_t i = 0; i < s.surface.pixel_count(); ++i) count += s.surface.pixels[i] != 0;
+    for (std::size_t i = 0; i < s.surface.pixel_count(); ++i)
+        count += s.surface.pixels[i] != 0;
     EXPECT_EQ(count, 8); // six pixels shared by both directions
 }
 
@@ -177,7 +188,9 @@ TEST(PatternFill, ClippedRectangleInThePixelWord) {
 }
 
 // Image-coordinate value of a pixel, to follow it through a copy.
-uint32_t coded(int32_t x, int32_t y) { return 0x00010000u + static_cast<uint32_t>(y * 256 + x); }
+uint32_t coded(int32_t x, int32_t y) {
+    return 0x00010000u + static_cast<uint32_t>(y * 256 + x);
+}
 
 void fill_coded(GuardedSurface& s) {
     for (int32_t y = 0; y < s.surface.height; ++y)
@@ -232,7 +245,8 @@ TEST(BlockCopy, OverlappingCopyWithinOneSurface) {
         block_copy(reference.surface, c.dx, c.dy, 8, 6, original.surface, c.sx, c.sy);
         for (int32_t y = 0; y < 10; ++y)
             for (int32_t x = 0; x < 12; ++x)
-                ASSERT_EQ(s.at(x, y), reference.at(x, y)) << c.dx << c.dy << " at " << x << "," << y;
+                ASSERT_EQ(s.at(x, y), reference.at(x, y))
+                    << c.dx << c.dy << " at " << x << "," << y;
     }
 }
 

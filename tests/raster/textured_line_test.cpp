@@ -34,32 +34,65 @@ struct FootprintCase {
 TEST(TexturedLine, PixelFootprints) {
     const FootprintCase cases[] = {
         {"horizontal 10..20 at y 100", 10, 100, 20, 100,
-         [](int64_t k) { return std::pair<int64_t, int64_t>{10 + k, 668}; }, 10, true},
+         [](int64_t k) {
+             return std::pair<int64_t, int64_t>{10 + k, 668};
+         },
+         10, true},
         {"vertical down the screen", 50, 300, 50, 310,
-         [](int64_t k) { return std::pair<int64_t, int64_t>{50, 468 - k}; }, 10, false},
+         [](int64_t k) {
+             return std::pair<int64_t, int64_t>{50, 468 - k};
+         },
+         10, false},
         {"vertical up the screen", 50, 310, 50, 300,
-         [](int64_t k) { return std::pair<int64_t, int64_t>{50, 458 + k}; }, 10, false},
+         [](int64_t k) {
+             return std::pair<int64_t, int64_t>{50, 458 + k};
+         },
+         10, false},
         {"horizontal right to left", 20, 100, 10, 100,
-         [](int64_t k) { return std::pair<int64_t, int64_t>{20 - k, 668}; }, 10, true},
+         [](int64_t k) {
+             return std::pair<int64_t, int64_t>{20 - k, 668};
+         },
+         10, true},
         // slope16 65535: no minor move at step 1, one at every later step; the walk
         // ends on (10, 1), one short of the end on the minor axis.
         {"45 degrees up", 0, 10, 10, 0,
-         [](int64_t k) { return std::pair<int64_t, int64_t>{k, 758 + (k - 1)}; }, 10, true},
+         [](int64_t k) {
+             return std::pair<int64_t, int64_t>{k, 758 + (k - 1)};
+         },
+         10, true},
         {"zero length: one step right", 30, 40, 30, 40,
-         [](int64_t) { return std::pair<int64_t, int64_t>{31, 728}; }, 1, true},
+         [](int64_t) {
+             return std::pair<int64_t, int64_t>{31, 728};
+         },
+         1, true},
         // A failed projection clamps to 1, not 0, and keeps the unclamped direction.
         {"x1 failed", FAILED_COORDINATE, 100, 20, 100,
-         [](int64_t k) { return std::pair<int64_t, int64_t>{1 + k, 668}; }, 19, true},
+         [](int64_t k) {
+             return std::pair<int64_t, int64_t>{1 + k, 668};
+         },
+         19, true},
         {"y1 failed", 50, FAILED_COORDINATE, 50, 10,
-         [](int64_t k) { return std::pair<int64_t, int64_t>{50, 767 - k}; }, 9, false},
+         [](int64_t k) {
+             return std::pair<int64_t, int64_t>{50, 767 - k};
+         },
+         9, false},
         // Unclamped slope 10/2147483668 rounds to 0: a flat walk from the clamped start.
         {"x1 failed, sloped", FAILED_COORDINATE, 100, 20, 90,
-         [](int64_t k) { return std::pair<int64_t, int64_t>{1 + k, 668}; }, 19, true},
+         [](int64_t k) {
+             return std::pair<int64_t, int64_t>{1 + k, 668};
+         },
+         19, true},
         {"far end clamped to the right edge", 1000, 100, 5000, 100,
-         [](int64_t k) { return std::pair<int64_t, int64_t>{1000 + k, 668}; }, 23, true},
+         [](int64_t k) {
+             return std::pair<int64_t, int64_t>{1000 + k, 668};
+         },
+         23, true},
         // Clamped end behind the start: still one step.
         {"end behind the clamped start", -5, 100, 0, 100,
-         [](int64_t) { return std::pair<int64_t, int64_t>{2, 668}; }, 1, true},
+         [](int64_t) {
+             return std::pair<int64_t, int64_t>{2, 668};
+         },
+         1, true},
     };
     GuardedSource src(256, 4);
     for (const FootprintCase& c : cases) {
@@ -106,8 +139,8 @@ TEST(TexturedLine, WritesOffTheSurfaceAreSkippedOthersKept) {
         GuardedSurface dst(64, 32);
         RasterState raster;
         draw_textured_line(raster, dst.surface, 63, 10, 63, 12, src.span(), 0, 1, 4, ROW_RUN);
-        const std::set<std::pair<int64_t, int64_t>> expected{
-            {63, 21}, {0, 22}, {1, 22}, {63, 20}, {0, 21}, {1, 21}};
+        const std::set<std::pair<int64_t, int64_t>> expected{{63, 21}, {0, 22}, {1, 22},
+                                                             {63, 20}, {0, 21}, {1, 21}};
         EXPECT_EQ(written(dst.surface), expected);
         EXPECT_TRUE(dst.bands_intact());
     }
@@ -128,8 +161,8 @@ TEST(TexturedLine, RowRunTexelSequences) {
     for (const Case& c : cases) {
         GuardedSurface dst(W, H);
         RasterState raster;
-        draw_textured_line(raster, dst.surface, 100, 200, 100 + c.len, 200, src.span(), texels,
-                           3, 224, ROW_RUN);
+        draw_textured_line(raster, dst.surface, 100, 200, 100 + c.len, 200, src.span(), texels, 3,
+                           224, ROW_RUN);
         for (int64_t k = 1; k <= c.len; ++k) {
             const uint32_t expected = GuardedSource::texel_value(texels + c.texel(k));
             // screen row 200 lands on image row 199; the extra pixels above it
@@ -153,8 +186,8 @@ TEST(TexturedLine, ColumnRunDescendsAndRepeatsBelowTheImage) {
         GuardedSurface dst(W, H);
         RasterState raster;
         raster.curl_guard = guard;
-        draw_textured_line(raster, dst.surface, 400, 100, 400, 400, page.span(), texels, 450,
-                           600, COLUMN_RUN);
+        draw_textured_line(raster, dst.surface, 400, 100, 400, 400, page.span(), texels, 450, 600,
+                           COLUMN_RUN);
         for (int64_t k = 1; k <= 299; ++k) {
             const int64_t r = (3 * k) / 2;
             ASSERT_EQ(dst.at(400, 100 + k - 1), GuardedSource::texel_value(texels - r * 600))
@@ -183,9 +216,9 @@ TEST(TexturedLine, SuppressedFetchesRepeatTheColourOfTheLastFetch) {
         GuardedSurface dst(64, 64);
         RasterState raster;
         raster.last_texel = 0x00123456; // kept from an earlier call
-        draw_textured_line(raster, dst.surface, 5, 30, 25, 30, src.span(), c.texels, 4, 8,
-                           c.mode);
-        for (int32_t x = 6; x <= 25; ++x) ASSERT_EQ(dst.at(x, 29), 0x00123456u) << c.what << x;
+        draw_textured_line(raster, dst.surface, 5, 30, 25, 30, src.span(), c.texels, 4, 8, c.mode);
+        for (int32_t x = 6; x <= 25; ++x)
+            ASSERT_EQ(dst.at(x, 29), 0x00123456u) << c.what << x;
         EXPECT_FALSE(testing::contains_value(dst.surface, testing::CANARY)) << c.what;
     }
 }
