@@ -127,7 +127,8 @@ void create_image_surfaces(Scene& scene, int32_t page, BitmapLibrary& bitmaps) {
         int32_t width = 0, height = 0;
         image_size(quad, width, height);
         DrawSurface& surface = pc.image_surfaces[pc.image_surface_count];
-        create_surface(surface, width, height);
+        if (width > MAX_IMAGE_SURFACE_SIDE || height > MAX_IMAGE_SURFACE_SIDE) width = height = 0;
+        create_surface(surface, width, height); // a non-positive size gives an empty one
         BitmapImage bitmap;
         // A missing bitmap leaves the surface as created: black.
         if (find_bitmap_name(scene, image) && bitmaps.load_bitmap(pc.bitmap_name, bitmap))

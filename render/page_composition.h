@@ -15,6 +15,10 @@ constexpr int32_t MAX_DRAW_LIST = 255;
 constexpr int32_t MAX_IMAGE_SURFACES = 64;
 constexpr int32_t ELEMENT_BOX = 2;
 constexpr int32_t ELEMENT_IMAGE = 3;
+// An image surface wider or taller than this is not made (the image stays undrawn):
+// rectangles come from the mark-up, and 32767 page units of a large page would ask for
+// gigabytes. Far above any page the program shows (600 x 450).
+constexpr int32_t MAX_IMAGE_SURFACE_SIDE = 4096;
 
 struct DrawListEntry {
     uint32_t element = 0; // index of the record in its table

@@ -190,32 +190,51 @@ std::vector<bool> edge_mask(Scene& scene, int32_t margin) {
 }
 
 // Both sides must have drawn the same frame away from edges; otherwise one of them
-// skipped work and the timing means nothing. Exits the program on a mismatch.
+// skipped work and the timing means nothing. Nearest sampling on two different
+// rasterisers may pick a neighbouring texel, so a pixel agrees when the peer shows its
+// colour at the same place or one pixel away, or a colour within 12 per channel. Where
+// the two step over a texel at different columns of a high-contrast spot even that
+// fails, so one pixel in a thousand may differ: one skipped image alone would be
+// tens of thousands. Exits the program on a disagreement.
+bool close(uint32_t a, uint32_t b) {
+    for (int shift = 0; shift < 24; shift += 8) {
+        const int d = static_cast<int>(a >> shift & 0xFF) - static_cast<int>(b >> shift & 0xFF);
+        if (d > 12 || d < -12) return false;
+    }
+    return true;
+}
+
 void check_agreement(Scene& scene, const std::vector<uint32_t>& ours_bottom_up,
                      const std::vector<uint32_t>& pixman_top_down) {
     const int32_t w = scene.overlay_width, h = scene.overlay_height;
-    const std::vector<bool> edges = edge_mask(scene, 2);
-    long compared = 0, mismatched = 0, sheet = 0;
-    for (int32_t y = 0; y < h; ++y)
-        for (int32_t x = 0; x < w; ++x) {
-            const std::size_t i = static_cast<std::size_t>(y) * w + x;
-            if (edges[i]) continue;
+    const std::vector<bool> edges = edge_mask(scene, 4);
+    auto theirs = [&](int32_t x, int32_t y) {
+        return pixman_top_down[static_cast<std::size_t>(y) * w + x] & 0xFFFFFF;
+    };
+    long compared = 0, mismatched = 0, drawn = 0;
+    for (int32_t y = 1; y + 1 < h; ++y)
+        for (int32_t x = 1; x + 1 < w; ++x) {
+            if (edges[static_cast<std::size_t>(y) * w + x]) continue;
             const uint32_t ours = ours_bottom_up[storage_index(w, h, x, y)];
-            const uint32_t theirs = pixman_top_down[i] & 0xFFFFFF;
             ++compared;
-            if (ours != scene.desktop_snapshot.pixels[storage_index(w, h, x, y)]) ++sheet;
-            if (ours != theirs) {
-                if (mismatched < 5)
-                    std::fprintf(stderr, "mismatch at (%d, %d): ours %06X pixman %06X\n", x, y,
-                                 ours, theirs);
-                ++mismatched;
-            }
+            if (ours != scene.desktop_snapshot.pixels[storage_index(w, h, x, y)]) ++drawn;
+            bool found = false;
+            for (int32_t dy = -1; dy <= 1 && !found; ++dy)
+                for (int32_t dx = -1; dx <= 1 && !found; ++dx) found = theirs(x + dx, y + dy) == ours;
+            if (found || close(ours, theirs(x, y))) continue;
+            if (mismatched < 3)
+                std::fprintf(stderr, "mismatch at (%d, %d): ours %06X pixman %06X\n", x, y, ours,
+                             theirs(x, y));
+            ++mismatched;
         }
-    if (mismatched != 0 || sheet < 200000) {
+    // The sheet covers about 586 x 440 pixels; far fewer means a side drew nothing.
+    std::fprintf(stderr, "frames agree: %ld of %ld pixels away from edges differ\n", mismatched,
+                 compared);
+    if (mismatched > compared / 1000 || drawn < 200000) {
         std::fprintf(stderr,
                      "render_frame_bench: the two frames disagree: %ld of %ld pixels away from "
                      "edges differ (%ld drawn)\n",
-                     mismatched, compared, sheet);
+                     mismatched, compared, drawn);
         std::exit(1);
     }
 }

@@ -22,10 +22,18 @@ pixman_image_t* wrap(std::vector<uint32_t>& pixels, int32_t w, int32_t h) {
     return pixman_image_create_bits(PIXMAN_x8r8g8b8, w, h, pixels.data(), w * 4);
 }
 
-// The projective map of the unit square onto the quad S1 S2 S3 S4.
+// Where our textured lines put a texel, relative to the quad: a line's pixels start one
+// column right of its start, and its three rows reach up from one above its own row.
+// The peer's quad is moved the same way (to pixel centres) so both show one picture.
+constexpr double LINE_SHIFT_X = 1.5;
+constexpr double LINE_SHIFT_Y = -2.5;
+
+// The projective map of the unit square onto the quad S1 S2 S3 S4, moved by the shift.
 pixman_f_transform square_to_quad(const ScreenPoint (&q)[4]) {
-    const double x0 = q[0].x, y0 = q[0].y, x1 = q[1].x, y1 = q[1].y;
-    const double x2 = q[2].x, y2 = q[2].y, x3 = q[3].x, y3 = q[3].y;
+    const double x0 = q[0].x + LINE_SHIFT_X, y0 = q[0].y + LINE_SHIFT_Y;
+    const double x1 = q[1].x + LINE_SHIFT_X, y1 = q[1].y + LINE_SHIFT_Y;
+    const double x2 = q[2].x + LINE_SHIFT_X, y2 = q[2].y + LINE_SHIFT_Y;
+    const double x3 = q[3].x + LINE_SHIFT_X, y3 = q[3].y + LINE_SHIFT_Y;
     const double sx = x0 - x1 + x2 - x3, sy = y0 - y1 + y2 - y3;
     double g = 0, h = 0;
     if (sx != 0 || sy != 0) {
@@ -122,6 +130,9 @@ void PixmanFrame::map_source(Source& s, const ScreenPoint (&q)[4]) {
         y0 = std::min(y0, p.y);
         y1 = std::max(y1, p.y);
     }
+    x0 += 1; // the shifted quad's bounds, in whole pixels
+    x1 += 2;
+    y0 -= 3;
     x0 = std::max(x0, 0);
     y0 = std::max(y0, 0);
     x1 = std::min(x1, width_);

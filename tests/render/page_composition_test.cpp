@@ -184,6 +184,28 @@ TEST(PageComposition, PageCopyNeverReadsPastTheImageSurface) {
     EXPECT_EQ(pixel(page, 2, 2), PAPER);
 }
 
+TEST(PageComposition, OversizedOrInvertedRectanglesGiveEmptySurfaces) {
+    FakeBitmaps bitmaps;
+    bitmaps.add("b", 50, 50, 3);
+    PublicationBuilder pb;
+    pb.bitmap("b", "b.bmp")
+        .image(1, 0, 0, 32767, 1000, "b.bmp")  // 19660 pixels wide
+        .image(1, 500, 500, -100, 100, "b.bmp") // negative width
+        .image(1, 0, 0, 6826, 100, "b.bmp");    // 4095.6: the widest allowed rounds to 4096
+    auto scene = make_scene(pb.get(), bitmaps);
+    const PageComposition& pc = scene->composition;
+    ASSERT_EQ(pc.image_surface_count, 3);
+    EXPECT_EQ(pc.image_surfaces[0].pixels, nullptr);
+    EXPECT_EQ(pc.image_surfaces[1].pixels, nullptr);
+    EXPECT_EQ(pc.image_surfaces[2].width, MAX_IMAGE_SURFACE_SIDE);
+    EXPECT_EQ(pixel(pc.image_surfaces[2], 49, 0), FakeBitmaps::pixel_at(49, 0, 3));
+    compose_page(*scene, 1); // the empty ones are listed and draw nothing
+    EXPECT_EQ(pc.draw_list_count, 3);
+    CopySink sink;
+    paint_frame(*scene, sink);
+    EXPECT_EQ(sink.presents, 1);
+}
+
 TEST(PageComposition, OnlyTheRequestedPageIsComposed) {
     FakeBitmaps bitmaps;
     bitmaps.add("a", 100, 100, 1);
