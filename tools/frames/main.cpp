@@ -8,6 +8,7 @@
 #include "resources/resource_table.h"
 #include "tools/frames/frame_options.h"
 #include "tools/frames/png_writer.h"
+#include "tools/frames/session.h"
 
 #include <algorithm>
 #include <cmath>
@@ -121,12 +122,17 @@ int run(const FrameOptions& o) {
 } // namespace zembrik
 
 int main(int argc, char** argv) {
-    std::vector<std::string_view> args(argv + 1, argv + argc);
+    std::vector<std::string_view> all(argv + 1, argv + argc);
+    zembrik::SessionOptions session;
+    std::vector<std::string_view> args;
     zembrik::FrameOptions options;
     std::string error;
-    if (!zembrik::parse_frame_options(args, options, error)) {
-        std::fprintf(stderr, "zembrik-frames: %s\n%s", error.c_str(), zembrik::frame_usage());
+    if (!zembrik::split_session_options(all, session, args, error) ||
+        !zembrik::parse_frame_options(args, options, error)) {
+        std::fprintf(stderr, "zembrik-frames: %s\n%s%s", error.c_str(), zembrik::frame_usage(),
+                     zembrik::session_usage());
         return zembrik::EXIT_USAGE;
     }
+    if (session.active) return zembrik::run_session(session, options);
     return zembrik::run(options);
 }
