@@ -6,7 +6,19 @@
 
 #include <QApplication>
 
+#include <cstdio>
+
 int main(int argc, char** argv) {
+    // An X11 program: it places its own windows and reads the desktop, which Wayland
+    // allows no client; under XWayland it takes the X11 display.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && !qEnvironmentVariableIsEmpty("DISPLAY"))
+        qputenv("QT_QPA_PLATFORM", "xcb");
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY") &&
+        qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")) {
+        std::fprintf(stderr, "zembrik: no display ($DISPLAY is empty); the viewer needs an X11 "
+                             "desktop (zembrik-frames renders frames without one)\n");
+        return 1;
+    }
     // Overlay pixels are screen pixels: the sheet's geometry is laid out in them.
     if (qEnvironmentVariableIsEmpty("QT_ENABLE_HIGHDPI_SCALING"))
         qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
