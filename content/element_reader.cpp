@@ -47,6 +47,17 @@ ElementTags multi_tags(const ElementTable& table) {
     return tags;
 }
 
+TagStarts index_tag_starts(std::string_view text) {
+    TagStarts starts;
+    starts.offsets = tag_starts(text);
+    for (uint32_t i = 0; i < starts.offsets.size(); ++i) {
+        const uint32_t at = starts.offsets[i] + 1;
+        // A '<' at the end is followed by nothing and can begin no tag.
+        if (at < text.size()) starts.by_next[static_cast<unsigned char>(text[at])].push_back(i);
+    }
+    return starts;
+}
+
 bool tag_at(std::string_view text, uint32_t pos, const ElementTag& tag) {
     return text_matches_at(text, pos, std::string_view(tag.text).substr(0, tag.compared));
 }

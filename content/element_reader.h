@@ -37,20 +37,30 @@ struct FoundElement {
     uint32_t content_length; // up to the close tag's '<'
 };
 
+// Every '<' of the text, and for each character the '<'s that it follows, so a pass
+// visits only the '<'s that can begin its open tag.
+struct TagStarts {
+    std::vector<uint32_t> offsets;                  // text order
+    std::array<std::vector<uint32_t>, 256> by_next; // indices into offsets
+};
+
+TagStarts index_tag_starts(std::string_view text);
+
 // Runs one pass over the text: calls found(FoundElement) for each element and
 // unclosed(open offset) for each open tag whose next '<' does not begin its close.
-// starts holds the offsets of every '<' in the text.
 template <class Found, class Unclosed>
-void for_each_element(std::string_view text, std::span<const uint32_t> starts,
-                      const ElementTags& tags, Found&& found, Unclosed&& unclosed) {
-    for (size_t i = 0; i < starts.size(); ++i) {
-        const uint32_t open = starts[i];
+void for_each_element(std::string_view text, const TagStarts& starts, const ElementTags& tags,
+                      Found&& found, Unclosed&& unclosed) {
+    const std::vector<uint32_t>& offsets = starts.offsets;
+    const auto next = static_cast<unsigned char>(tags.open.text.size() > 1 ? tags.open.text[1] : 0);
+    for (const uint32_t i : starts.by_next[next]) {
+        const uint32_t open = offsets[i];
         if (!tag_at(text, open, tags.open)) continue;
-        if (i + 1 == starts.size() || !tag_at(text, starts[i + 1], tags.close)) {
+        if (i + 1 == offsets.size() || !tag_at(text, offsets[i + 1], tags.close)) {
             unclosed(open);
             continue;
         }
-        const uint32_t close = starts[i + 1];
+        const uint32_t close = offsets[i + 1];
         // An open tag cut short by its close ("<BOX</BOX>") has empty content rather
         // than content that starts inside the close tag.
         const uint32_t content =

@@ -13,7 +13,7 @@ namespace zembrik {
 struct ElementReading {
     Publication& pub;
     DiagnosticSink* sink = nullptr;
-    std::vector<uint32_t> starts;
+    TagStarts starts;
     KeyIndex strings;
     KeyIndex bitmaps;
 };

@@ -103,9 +103,9 @@ uint32_t load_publication(Publication& pub, std::span<const uint8_t> resource,
     build_tag_index(pub, sink);
     apply_header_pairs(pub, sink);
 
-    ElementReading reading{pub, sink, tag_starts(pub.text()), {}, {}};
+    ElementReading reading{pub, sink, index_tag_starts(pub.text()), {}, {}};
     fill_element_tables(reading);
-    if (sink) report_unknown_tags(pub, reading.starts, *sink);
+    if (sink) report_unknown_tags(pub, reading.starts.offsets, *sink);
     return 1;
 }
 

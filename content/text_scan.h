@@ -9,8 +9,13 @@ namespace zembrik {
 
 // True when tag stands at pos and lies wholly inside the text.
 inline bool text_matches_at(std::string_view text, uint32_t pos, std::string_view tag) {
-    return pos <= text.size() && tag.size() <= text.size() - pos &&
-           text.compare(pos, tag.size(), tag) == 0;
+    if (pos > text.size() || tag.size() > text.size() - pos) return false;
+    // Most candidates differ within three characters ("<", "/", the word's first
+    // letter); settle those without the call.
+    const size_t quick = tag.size() < 3 ? tag.size() : 3;
+    for (size_t i = 0; i < quick; ++i)
+        if (text[pos + i] != tag[i]) return false;
+    return text.compare(pos + quick, tag.size() - quick, tag.substr(quick)) == 0;
 }
 
 // The first c in [from, end), or end when there is none.

@@ -42,7 +42,7 @@ TEST(ElementTags, PlainAndMultiFormsOfEveryTable) {
 std::vector<std::string> contents(std::string_view text, const ElementTags& tags,
                                   std::vector<uint32_t>* unclosed = nullptr) {
     std::vector<std::string> found;
-    const std::vector<uint32_t> starts = tag_starts(text);
+    const TagStarts starts = index_tag_starts(text);
     for_each_element(
         text, starts, tags,
         [&](const FoundElement& e) {
