@@ -44,7 +44,10 @@ void QtPort::attach(PortEvents& events) {
 int32_t QtPort::run_event_loop() {
     // A quit posted during start-up ends the loop as soon as it starts.
     if (quit_posted_) return quit_code_;
-    return QApplication::exec();
+    loop_running_ = true;
+    const int code = QApplication::exec();
+    loop_running_ = false;
+    return code;
 }
 
 ScreenSize QtPort::screen_size() {
@@ -310,7 +313,9 @@ void QtPort::post_quit(int32_t exit_code) {
         quit_posted_ = true;
         quit_code_ = exit_code;
     }
-    QCoreApplication::exit(exit_code);
+    // Outside the loop Qt would keep the quit pending for the next loop of any kind,
+    // the About box's included; run_event_loop sees the flag instead.
+    if (loop_running_) QCoreApplication::exit(exit_code);
 }
 
 } // namespace zembrik::qt

@@ -99,6 +99,7 @@ class QtPort final : public Port {
     std::vector<std::pair<int32_t, std::unique_ptr<QTimer>>> timers_;
     AboutBox* about_ = nullptr; // while the box is open
 
+    bool loop_running_ = false;
     bool quit_posted_ = false;
     int32_t quit_code_ = 0;
 };

@@ -1,0 +1,277 @@
+// QtPort on the offscreen platform: the window-system side of each port call reaches the
+// application's events in the form the port promises.
+#include "platform/qt/qt_port.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSlider>
+#include <QTest>
+#include <QTimer>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <vector>
+
+namespace zembrik::qt {
+namespace {
+
+struct NoBitmaps final : BitmapLibrary {
+    bool load_bitmap(const char*, BitmapImage&) override { return false; }
+};
+struct NoClip final : ClipDecoder {
+    bool open(const char*) override { return false; }
+    bool decode(uint32_t, ClipFrame&) override { return false; }
+    void close() override {}
+};
+
+// Records what arrives; each event may also run a hook that acts on the port.
+struct Recorder final : PortEvents {
+    struct Mouse {
+        MouseMessage message;
+        uint32_t lparam;
+    };
+    std::vector<std::pair<int32_t, uint32_t>> timers;
+    std::vector<SliderRole> sliders;
+    std::vector<int32_t> buttons, menus;
+    std::vector<Mouse> mice;
+    std::vector<std::pair<int32_t, int32_t>> about_commands;
+    int overlay_paints = 0, panel_paints = 0, destroys = 0, about_closes = 0;
+    std::function<void()> on_paint, on_tick, on_destroy, on_about;
+
+    void on_timer(int32_t id, uint32_t t) override {
+        timers.emplace_back(id, t);
+        if (on_tick) on_tick();
+    }
+    void on_slider_moved(SliderRole s) override { sliders.push_back(s); }
+    void on_button_clicked(int32_t id) override { buttons.push_back(id); }
+    void on_menu_command(int32_t c) override { menus.push_back(c); }
+    void on_panel_mouse(MouseMessage m, uint32_t l) override { mice.push_back({m, l}); }
+    void on_panel_paint() override { ++panel_paints; }
+    void on_overlay_paint() override {
+        ++overlay_paints;
+        if (on_paint) on_paint();
+    }
+    void on_panel_destroy() override {
+        ++destroys;
+        if (on_destroy) on_destroy();
+    }
+    void on_about_command(int32_t n, int32_t id) override {
+        about_commands.emplace_back(n, id);
+        if (on_about) on_about();
+    }
+    void on_about_close() override { ++about_closes; }
+};
+
+const PanelSpec PANEL = {"3D Publication", {600, 300, 147, 142}, "&About", "&About", 1900};
+
+class QtPortTest : public testing::Test {
+  protected:
+    NoBitmaps bitmaps;
+    NoClip clip;
+    QtPort port{bitmaps, clip};
+    Recorder events;
+
+    void SetUp() override { port.attach(events); }
+
+    void make_panel() {
+        port.create_panel(PANEL);
+        port.create_slider(SliderRole::distance, {3, 10, 135, 23}, 1100, 3000, 1320);
+        port.create_slider(SliderRole::turn, {3, 34, 135, 23}, 0, 31416, 15708);
+        port.create_button({39, 68, 63, 21}, AUTO_BUTTON_ID, "Auto");
+        port.create_edit_field({5, 225, 60, 20}, 700);
+        port.create_edit_field({5, 250, 60, 20}, 701);
+        port.show_panel();
+        QApplication::processEvents();
+    }
+    static QWidget* panel_window() {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->windowTitle() == QLatin1String("3D Publication") && w->isVisible()) return w;
+        return nullptr;
+    }
+    static QSlider* slider(int index) {
+        QWidget* panel = panel_window();
+        if (panel == nullptr) return nullptr;
+        const auto sliders = panel->findChildren<QSlider*>();
+        return index < sliders.size() ? sliders[index] : nullptr;
+    }
+    // Runs the event loop until the events have called post_quit.
+    int32_t run_until_quit() { return port.run_event_loop(); }
+};
+
+TEST_F(QtPortTest, RepaintOfTheOverlayPaintsBeforeItReturnsAndShowsThePresentedFrame) {
+    const Rect created = port.create_overlay({0, 0, 64, 48});
+    EXPECT_EQ(created, (Rect{0, 0, 64, 48}));
+    DrawSurface frame;
+    create_surface(frame, 64, 48);
+    // Image row 0 red, the last row blue, the rest green: the orientation shows.
+    for (int32_t y = 0; y < 48; ++y)
+        for (int32_t x = 0; x < 64; ++x)
+            frame.pixels[storage_index(64, 48, x, y)] =
+                y == 0 ? 0x00FF0000u : (y == 47 ? 0x000000FFu : 0x0000FF00u);
+    events.on_paint = [&] { port.present(frame, 64, 48); };
+    QApplication::processEvents();
+    const int before = events.overlay_paints;
+    port.repaint(WindowRole::overlay);
+    EXPECT_EQ(events.overlay_paints, before + 1);
+
+    QWidget* overlay = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible() && w->size() == QSize(64, 48)) overlay = w;
+    ASSERT_NE(overlay, nullptr);
+    const QImage shown = overlay->grab().toImage();
+    EXPECT_EQ(shown.pixel(5, 0) & 0xFFFFFFu, 0xFF0000u);
+    EXPECT_EQ(shown.pixel(5, 47) & 0xFFFFFFu, 0x0000FFu);
+    EXPECT_EQ(shown.pixel(63, 20) & 0xFFFFFFu, 0x00FF00u);
+}
+
+TEST_F(QtPortTest, SnapshotOffTheScreenFallsBackToThePlainBackground) {
+    // Nothing of this rectangle lies on the screen, so nothing can be read.
+    port.create_overlay({50000, 50000, 8, 6});
+    DrawSurface snapshot;
+    create_surface(snapshot, 8, 6);
+    port.snapshot_screen(50000, 50000, snapshot);
+    for (uint32_t p : snapshot.span())
+        ASSERT_EQ(p, PLAIN_BACKGROUND);
+    // A part of the snapshot, from inside the overlay, is the same picture.
+    DrawSurface part;
+    create_surface(part, 3, 2);
+    port.snapshot_screen(50002, 50001, part);
+    for (uint32_t p : part.span())
+        ASSERT_EQ(p, PLAIN_BACKGROUND);
+}
+
+TEST_F(QtPortTest, QuitPostedBeforeTheLoopEndsItAtOnce) {
+    port.post_quit(7);
+    EXPECT_EQ(run_until_quit(), 7);
+}
+
+TEST_F(QtPortTest, TimersCarryTheirIdAndARisingTimeAndStopWhenKilled) {
+    port.start_timer(TICK_TIMER_ID, 1);
+    port.start_timer(AUTO_TIMER_ID, 1);
+    port.kill_timer(AUTO_TIMER_ID);
+    events.on_tick = [&] {
+        if (events.timers.size() == 3) port.post_quit(0);
+    };
+    EXPECT_EQ(run_until_quit(), 0);
+    ASSERT_EQ(events.timers.size(), 3u);
+    for (std::size_t i = 0; i < events.timers.size(); ++i) {
+        EXPECT_EQ(events.timers[i].first, TICK_TIMER_ID);
+        if (i > 0) {
+            EXPECT_GE(events.timers[i].second, events.timers[i - 1].second);
+        }
+    }
+}
+
+TEST_F(QtPortTest, SlidersButtonAndHitFieldTranslateBothWays) {
+    make_panel();
+    EXPECT_EQ(port.slider_position(SliderRole::distance), 1320);
+    EXPECT_EQ(port.slider_position(SliderRole::turn), 15708);
+    // Creating the controls reports nothing; moving a slider does, every step.
+    EXPECT_TRUE(events.sliders.empty());
+    QSlider* turn = slider(1);
+    ASSERT_NE(turn, nullptr);
+    ASSERT_EQ(turn->maximum(), 31416);
+    turn->setValue(31401);
+    turn->setValue(31416);
+    EXPECT_EQ(events.sliders, (std::vector<SliderRole>{SliderRole::turn, SliderRole::turn}));
+    EXPECT_EQ(port.slider_position(SliderRole::turn), 31416);
+
+    auto* button = panel_window()->findChild<QPushButton*>();
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(button->text(), QLatin1String("Auto"));
+    QTest::mouseClick(button, Qt::LeftButton);
+    EXPECT_EQ(events.buttons, (std::vector<int32_t>{AUTO_BUTTON_ID}));
+
+    const auto fields = panel_window()->findChildren<QLineEdit*>();
+    ASSERT_EQ(fields.size(), 2);
+    port.set_hit_field_text("Hit");
+    port.set_hit_field_text("Miss");
+    EXPECT_EQ(fields[0]->text(), QLatin1String("Miss"));
+    EXPECT_TRUE(fields[1]->text().isEmpty());
+}
+
+TEST_F(QtPortTest, PanelMouseMessagesArriveInClientPixelsAlsoUnderCapture) {
+    make_panel();
+    QWidget* client = slider(0)->parentWidget();
+    QTest::mouseMove(client, QPoint(12, 7));
+    QTest::mousePress(client, Qt::LeftButton, {}, QPoint(12, 7));
+    QTest::mouseRelease(client, Qt::LeftButton, {}, QPoint(12, 7));
+    QTest::mousePress(client, Qt::RightButton, {}, QPoint(127, 7));
+    ASSERT_GE(events.mice.size(), 4u);
+    const auto& m = events.mice;
+    const std::size_t n = m.size();
+    EXPECT_EQ(m[n - 4].message, MouseMessage::move);
+    EXPECT_EQ(m[n - 4].lparam, 0x0007000Cu);
+    EXPECT_EQ(m[n - 3].message, MouseMessage::left_down);
+    EXPECT_EQ(m[n - 2].message, MouseMessage::left_up);
+    EXPECT_EQ(m[n - 1].message, MouseMessage::right_down);
+    EXPECT_EQ(m[n - 1].lparam, 0x0007007Fu);
+
+    // Held by the panel, a press above and left of it comes as negative coordinates.
+    port.capture_mouse();
+    EXPECT_EQ(QWidget::mouseGrabber(), client);
+    QTest::mousePress(client, Qt::LeftButton, {}, QPoint(-5, -9));
+    EXPECT_EQ(events.mice.back().lparam, 0xFFF7FFFBu);
+    port.release_capture();
+    EXPECT_EQ(QWidget::mouseGrabber(), nullptr);
+}
+
+TEST_F(QtPortTest, ClosingThePanelReportsItOnceAndStopsItsTimers) {
+    make_panel();
+    events.on_destroy = [&] { port.post_quit(0); };
+    port.start_timer(AUTO_TIMER_ID, 1);
+    QWidget* panel = panel_window();
+    ASSERT_NE(panel, nullptr);
+    EXPECT_TRUE(panel->close());
+    EXPECT_EQ(events.destroys, 1);
+    EXPECT_FALSE(panel->isVisible());
+    // The loop ends on the posted quit; the timer the application left running is gone
+    // with the panel, so no tick arrives afterwards.
+    const std::size_t ticks = events.timers.size();
+    EXPECT_EQ(run_until_quit(), 0);
+    EXPECT_EQ(events.timers.size(), ticks);
+    // Later calls on the destroyed panel are harmless.
+    port.repaint(WindowRole::panel);
+    port.set_hit_field_text("Hit");
+    port.capture_mouse();
+    EXPECT_EQ(QWidget::mouseGrabber(), nullptr);
+}
+
+TEST_F(QtPortTest, AboutBoxIgnoresEscAndEndsOnlyWhenTheApplicationEndsIt) {
+    make_panel();
+    const AboutBoxSpec spec = {"About The Zembrik",
+                               "Rockwell",
+                               12,
+                               {"Zembrik Publication", "b", "Tallowmere", "d", "e"},
+                               "C&lose",
+                               3872};
+    QDialog* box = nullptr;
+    events.on_about = [&] {
+        if (events.about_commands.back().second == spec.button_id) port.end_about_box();
+    };
+    port.start_timer(TICK_TIMER_ID, 1);
+    QTimer::singleShot(0, [&] {
+        box = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        EXPECT_EQ(box->windowTitle(), QLatin1String("About The Zembrik"));
+        EXPECT_FALSE(box->windowFlags().testFlag(Qt::WindowCloseButtonHint));
+        QTest::keyClick(box, Qt::Key_Escape);
+        EXPECT_TRUE(box->isVisible()); // Esc only reports IDCANCEL
+        // The ticks go on while the box is open.
+        QTimer::singleShot(
+            30, [&] { QTest::mouseClick(box->findChild<QPushButton*>(), Qt::LeftButton); });
+    });
+    const std::size_t ticks_before = events.timers.size();
+    port.run_about_box(spec);
+    EXPECT_EQ(events.about_commands,
+              (std::vector<std::pair<int32_t, int32_t>>{{0, 2}, {0, spec.button_id}}));
+    EXPECT_GT(events.timers.size(), ticks_before);
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+}
+
+} // namespace
+} // namespace zembrik::qt
