@@ -132,8 +132,19 @@ void enter(HeadlessPort& p, Application& app, Phase phase) {
     }
 }
 
+// What went wrong first, kept without allocating so that the allocation and leak
+// counts stay exact; reported after the run.
+struct FirstFailure {
+    const char* what = nullptr;
+    int tick = -1;
+};
+
 TEST(Soak, HundredThousandTicksStayCompleteFiniteAndAllocationFree) {
     const int64_t live_before = g_count.live;
+    FirstFailure first;
+    uint64_t allocations_in_ticks = 0;
+    uint64_t decodes = 0;
+    int32_t code = -1;
     {
         FakeClipDecoder clip(50); // shorter than the loop: some ticks find no frame
         HeadlessConfig config;
@@ -143,17 +154,14 @@ TEST(Soak, HundredThousandTicksStayCompleteFiniteAndAllocationFree) {
         config.created_overlay = {0, 0, 320, 240};
         config.decoder = &clip;
         HeadlessPort port(config);
-
-        int failures = 0;
-        auto fail = [&](const std::string& what, int tick) {
-            if (failures++ < 5) ADD_FAILURE() << what << " at tick " << tick;
+        auto fail = [&](const char* what, int tick) {
+            if (first.what == nullptr) first = {what, tick};
         };
-        uint64_t allocations_in_ticks = 0;
 
-        const int32_t code = run_app(port, [&](HeadlessPort& p, Application& app) {
+        code = run_app(port, [&](HeadlessPort& p, Application& app) {
             p.set_recording(false);
             const uint64_t allocations_before = g_count.allocations;
-            for (int i = 0; i < TICKS && failures == 0; ++i) {
+            for (int i = 0; i < TICKS && first.what == nullptr; ++i) {
                 if (i % PHASE_TICKS == 0) {
                     enter(p, app, PHASES[(i / PHASE_TICKS) % std::size(PHASES)]);
                 }
@@ -176,12 +184,15 @@ TEST(Soak, HundredThousandTicksStayCompleteFiniteAndAllocationFree) {
             allocations_in_ticks = g_count.allocations - allocations_before;
             p.close_panel();
         });
-        EXPECT_EQ(failures, 0);
-        EXPECT_EQ(code, 0);
-        EXPECT_EQ(allocations_in_ticks, 0u);
-        EXPECT_GT(clip.decodes, static_cast<uint64_t>(TICKS) / 2);
+        decodes = clip.decodes;
     }
-    EXPECT_EQ(g_count.live, live_before); // everything made for the run is released
+    const int64_t live_after = g_count.live; // everything made for the run is released
+
+    EXPECT_EQ(first.what, nullptr) << first.what << " at tick " << first.tick;
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(allocations_in_ticks, 0u);
+    EXPECT_GT(decodes, static_cast<uint64_t>(TICKS) / 2);
+    EXPECT_EQ(live_after, live_before);
 }
 
 } // namespace
