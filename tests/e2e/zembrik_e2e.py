@@ -151,7 +151,8 @@ class Session:
     def start(self):
         check(not display_in_use(self.args.display), "display %s is taken" % self.display)
         xvfb = self.spawn(["Xvfb", self.display, "-screen", "0",
-                           "%dx%dx24" % (self.width, self.height), "-nolisten", "tcp"])
+                           "%dx%dx24" % (self.width, self.height), "-nolisten", "tcp",
+                           "-noreset"])  # no reset when a probing client disconnects
 
         def server_up():
             check(xvfb.poll() is None, "Xvfb on %s did not start" % self.display)
@@ -177,7 +178,9 @@ class Session:
         self.viewer_log = open(os.path.join(self.out, "zembrik.log"), "w")
         self.viewer = self.spawn([self.args.zembrik], cwd=self.work, stderr=self.viewer_log)
         self.panel = self.wait_until("the control panel", self.find_panel)
-        time.sleep(1.0)  # let a few frames go by
+        # The first frames: the start view's sheet corner is drawn.
+        self.first = self.shot_until("start", lambda sh: sh.pixel(SHEET_LEFT, SHEET_TOP) == OUTLINE,
+                                     "no frame of the sheet appears")
         return self
 
     def __exit__(self, *exc):
@@ -245,14 +248,27 @@ class Session:
             values[key] = value
         return int(values["X"]), int(values["Y"])
 
-    def shot(self, name):
-        self.shots += 1
+    def shot(self, name, again=False):
+        if not again:
+            self.shots += 1
         path = os.path.join(self.out, "%02d-%s.png" % (self.shots, name))
         self.run("import", "-window", "root", path)
         data = subprocess.run(["convert", path, "-depth", "8", "rgb:-"], capture_output=True,
                               timeout=WAIT, check=True).stdout
         check(len(data) == self.width * self.height * 3, "unexpected screenshot size")
         return Shot(path, self.width, self.height, data)
+
+    def shot_until(self, name, ready, what):
+        """Screenshots until ready(shot) holds, so that a loaded machine is only slower;
+        fails with `what` when it never does."""
+        end = time.monotonic() + WAIT
+        shot = self.shot(name)
+        while not ready(shot):
+            if time.monotonic() > end:
+                raise Failure("%s [%s]" % (what, shot.path))
+            time.sleep(0.2)
+            shot = self.shot(name, again=True)
+        return shot
 
     def locate_client_area(self, shot):
         """Where the panel's client area (below the menu bar) starts on the screen. The
@@ -303,14 +319,16 @@ def case_start(args):
     where it belongs, nothing of the panel in the snapshot."""
     width, height = args.size
     with Session(args, width, height) as s:
-        shot = s.shot("start")
+        shot = s.first
         for (x, y), (dx, dy) in sheet_corners():
             expect_pixel(shot, x, y, OUTLINE, "sheet corner")
             expect_pixel(shot, x + 3 * dx, y + 3 * dy, PAPER, "paper inside the corner")
             expect_pixel(shot, x - 2 * dx, y - 2 * dy, DESKTOP, "desktop outside the corner")
-        lit = [p for p in inset_samples() if shot.pixel(*p) != BLACK]
-        check(len(lit) * 5 > len(inset_samples()),
-              "the video inset is mostly black with globe.avi present [%s]" % shot.path)
+
+        def playing(sh):
+            lit = [p for p in inset_samples() if sh.pixel(*p) != BLACK]
+            return len(lit) * 5 > len(inset_samples())
+        s.shot_until("video", playing, "the video inset stays mostly black with globe.avi")
 
         ox, oy, ow, oh = s.outer_rect(s.panel)
         expected = (width - 155, height - 475) + PANEL_OUTER_SIZE
@@ -334,10 +352,9 @@ def case_start(args):
             # Move the panel away: the overlay repaints what was under it from the
             # snapshot, which was taken before the panel showed.
             s.run("xdotool", "windowmove", s.panel, "20", "20")
-            time.sleep(0.8)
-            moved = s.shot("panel-moved")
-            expect_pixel(moved, ox + ow // 2, oy + oh // 2, DESKTOP,
-                         "where the panel was (the snapshot must not hold it)")
+            moved = s.shot_until(
+                "panel-moved", lambda sh: sh.pixel(ox + ow // 2, oy + oh // 2) == DESKTOP,
+                "where the panel was does not show the desktop (the snapshot must not hold it)")
             for (x, y), _ in sheet_corners():
                 expect_pixel(moved, x, y, OUTLINE, "sheet corner after the expose")
 
@@ -345,20 +362,18 @@ def case_start(args):
 def case_turn(args):
     """Moving the turn slider curls the left half of the page toward the viewer."""
     with Session(args, 1024, 768) as s:
-        before = s.shot("flat")
+        before = s.first
         s.locate_client_area(before)
         # A click on the groove left of the handle (at the middle) moves it a page down:
         # a turn of about 0.94 radian, left half.
         s.mouse(*s.client_point(20, 41))
         s.click()
-        time.sleep(0.5)
-        after = s.shot("turned")
         # The curled half rises off the sheet: it shows above the flat sheet's top edge
         # over the left half, where only desktop was before.
         above_left = (SHEET_LEFT, 40, 512, SHEET_TOP - 2)
         check(before.count_not_desktop(above_left) == 0, "the flat sheet spills over its edge")
-        check(after.count_not_desktop(above_left) > 500,
-              "no curled half above the sheet's left half [%s]" % after.path)
+        after = s.shot_until("turned", lambda sh: sh.count_not_desktop(above_left) > 500,
+                             "no curled half above the sheet's left half")
         # The right half stays flat: its outline corner is where it was.
         expect_pixel(after, SHEET_RIGHT, SHEET_TOP, OUTLINE, "right half's corner")
         above_right = (520, 40, SHEET_RIGHT + 10, SHEET_TOP - 2)
@@ -373,16 +388,12 @@ def masks_differ(a, b, box=OVERLAY_BOX):
 def case_auto(args):
     """Auto spins the sheet; a second click stops it where it is."""
     with Session(args, 1024, 768) as s:
-        start = s.shot("start")
+        start = s.first
         s.locate_client_area(start)
         s.mouse(*s.client_point(70, 78))  # the "Auto" button
         s.click()
-        time.sleep(0.5)
-        a = s.shot("auto-1")
-        time.sleep(0.5)
-        b = s.shot("auto-2")
-        check(masks_differ(start, a) and masks_differ(a, b),
-              "the sheet does not move under Auto [%s, %s]" % (a.path, b.path))
+        a = s.shot_until("auto-1", lambda sh: masks_differ(start, sh), "Auto does not move the sheet")
+        b = s.shot_until("auto-2", lambda sh: masks_differ(a, sh), "the sheet stops under Auto")
         s.click()  # again: back to the cursor tick, which leaves the view alone
         time.sleep(0.5)
         c = s.shot("stopped-1")
@@ -398,7 +409,7 @@ def case_grab(args):
     (512, 336), the sheet follows it, a right click switches to zooming and a left
     click leaves."""
     with Session(args, 1024, 768) as s:
-        start = s.shot("start")
+        start = s.first
         s.locate_client_area(start)
         for name, zone in (("left", (12, 7)), ("right", (127, 7))):
             zx, zy = s.client_point(*zone)
@@ -406,24 +417,28 @@ def case_grab(args):
             s.mouse(zx + 1, zy)  # a move inside the zone arms it
             before = s.shot(name + "-before")
             s.click()
-            time.sleep(0.3)
-            check(s.cursor() == GRAB_CURSOR_1024, "entering grab mode from the %s zone left "
-                  "the cursor at %s, not %s" % (name, s.cursor(), GRAB_CURSOR_1024))
-            rotating = s.shot(name + "-grab")
+            try:
+                s.wait_until("the cursor to jump", lambda: s.cursor() == GRAB_CURSOR_1024)
+            except Failure:
+                raise Failure("entering grab mode from the %s zone left the cursor at %s, "
+                              "not %s" % (name, s.cursor(), GRAB_CURSOR_1024))
             if name == "right":
                 # Tilt and spin follow the cursor offset: the sheet tilts at once.
-                check(masks_differ(before, rotating),
-                      "the sheet does not follow the cursor [%s]" % rotating.path)
+                rotating = s.shot_until(name + "-grab", lambda sh: masks_differ(before, sh),
+                                        "the sheet does not follow the cursor")
+            else:
+                time.sleep(0.3)
+                rotating = s.shot(name + "-grab")
+            area = rotating.count_not_desktop(OVERLAY_BOX)
             s.click(3)
-            time.sleep(0.4)
-            zoomed = s.shot(name + "-zoom")
-            check(zoomed.count_not_desktop(OVERLAY_BOX) != rotating.count_not_desktop(OVERLAY_BOX),
-                  "a right click in grab mode does not zoom [%s]" % zoomed.path)
+            zoomed = s.shot_until(name + "-zoom",
+                                  lambda sh: sh.count_not_desktop(OVERLAY_BOX) != area,
+                                  "a right click in grab mode does not zoom")
+            area = zoomed.count_not_desktop(OVERLAY_BOX)
             s.mouse(640, 300)  # the distance follows the cursor's bearing
-            time.sleep(0.3)
-            zoomed2 = s.shot(name + "-zoom-moved")
-            check(zoomed2.count_not_desktop(OVERLAY_BOX) != zoomed.count_not_desktop(OVERLAY_BOX),
-                  "the distance does not follow the cursor [%s]" % zoomed2.path)
+            s.shot_until(name + "-zoom-moved",
+                         lambda sh: sh.count_not_desktop(OVERLAY_BOX) != area,
+                         "the distance does not follow the cursor")
             s.click()  # leaves grab mode
             time.sleep(0.3)
             # Out of grab mode the panel no longer holds the mouse: a click elsewhere
@@ -436,7 +451,7 @@ def case_about(args):
     """The About box opens from the menu, stays open on Esc, closes with C&lose, and the
     sheet keeps moving behind it."""
     with Session(args, 1024, 768) as s:
-        start = s.shot("start")
+        start = s.first
         s.locate_client_area(start)
         s.mouse(*s.client_point(70, 78))
         s.click()  # Auto on, so that there is motion to see behind the box
@@ -447,9 +462,8 @@ def case_about(args):
         box = s.wait_until("the About box", lambda: s.find_window("About The Zembrik"))
         time.sleep(0.4)
         a = s.shot("about-open")
-        time.sleep(0.5)
-        b = s.shot("about-open-later")
-        check(masks_differ(a, b), "the sheet stops while the About box is open")
+        b = s.shot_until("about-open-later", lambda sh: masks_differ(a, sh),
+                         "the sheet stops while the About box is open")
         s.key("Escape")
         time.sleep(0.4)
         check(s.find_window("About The Zembrik") == box, "Esc closed the About box")
@@ -460,16 +474,16 @@ def case_about(args):
         s.click()
         s.wait_until("the About box to close",
                      lambda: s.find_window("About The Zembrik") is None)
-        after = s.shot("about-closed")
+        s.shot_until("about-closed", lambda sh: masks_differ(b, sh),
+                     "the sheet stopped after the About box closed")
         check(s.viewer.poll() is None, "the viewer ended with the About box")
         check(s.find_panel() is not None, "the panel went away with the About box")
-        check(masks_differ(b, after), "the sheet stopped after the About box closed")
 
 
 def case_no_clip(args):
     """Without globe.avi the viewer runs and the inset stays black."""
     with Session(args, 1024, 768, with_clip=False) as s:
-        shot = s.shot("no-clip")
+        shot = s.first
         for (x, y), _ in sheet_corners():
             expect_pixel(shot, x, y, OUTLINE, "sheet corner")
         for p in inset_samples():
@@ -480,16 +494,15 @@ def case_no_clip(args):
 def case_close(args):
     """Closing the panel with its close box ends the program with exit code 0."""
     with Session(args, 1024, 768) as s:
-        s.shot("start")
         ox, oy, ow, oh = s.outer_rect(s.panel)
         s.mouse(ox + ow - 11, oy + 9)  # the frame's close box, rightmost in the title
         clicked = time.monotonic()
         s.click()
-        rc = s.wait_until("the viewer to end", lambda: s.viewer.poll() is not None or None)
-        elapsed = time.monotonic() - clicked
+        s.wait_until("the viewer to end", lambda: s.viewer.poll() is not None)
+        # Reported, not checked: timings on a shared machine say little.
+        print("viewer ended %.2f s after the click on the close box"
+              % (time.monotonic() - clicked))
         check(s.viewer.returncode == 0, "exit code %s, not 0" % s.viewer.returncode)
-        print("viewer ended %.2f s after the click on the close box" % elapsed)
-        del rc
 
 
 CASES = {"start": case_start, "turn": case_turn, "auto": case_auto, "grab": case_grab,
