@@ -124,6 +124,8 @@ void QtPort::create_edit_field(Rect client, int32_t /*control_id*/) {
     field->setGeometry(client.x, client.y, client.width, client.height);
     field->setAlignment(Qt::AlignCenter);
     field->setAttribute(Qt::WA_NoMousePropagation);
+    // Out of sight below the client area, and out of reach of the keyboard too.
+    field->setFocusPolicy(Qt::NoFocus);
     if (hit_field_ == nullptr) hit_field_ = field;
 }
 

@@ -2,6 +2,8 @@
 // application's events in the form the port promises.
 #include "platform/qt/qt_port.h"
 
+#include "platform/qt/overlay_window.h"
+
 #include <QApplication>
 #include <QDialog>
 #include <QLineEdit>
@@ -13,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <vector>
 
@@ -126,6 +129,27 @@ TEST_F(QtPortTest, RepaintOfTheOverlayPaintsBeforeItReturnsAndShowsThePresentedF
     EXPECT_EQ(shown.pixel(5, 0) & 0xFFFFFFu, 0xFF0000u);
     EXPECT_EQ(shown.pixel(5, 47) & 0xFFFFFFu, 0x0000FFu);
     EXPECT_EQ(shown.pixel(63, 20) & 0xFFFFFFu, 0x00FF00u);
+}
+
+TEST_F(QtPortTest, EveryFrameGoesIntoTheSamePicture) {
+    port.create_overlay({0, 0, 32, 16});
+    DrawSurface frame;
+    create_surface(frame, 32, 16);
+    events.on_paint = [&] { port.present(frame, 32, 16); };
+    QApplication::processEvents(); // shown and exposed
+    OverlayWindow* overlay = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* o = dynamic_cast<OverlayWindow*>(w); o != nullptr && o->isVisible()) overlay = o;
+    ASSERT_NE(overlay, nullptr);
+    port.repaint(WindowRole::overlay);
+    const uchar* bits = overlay->picture().constBits();
+    for (uint32_t shade : {0x00101010u, 0x00202020u, 0x00303030u}) {
+        std::fill(frame.pixels, frame.pixels + frame.pixel_count(), shade);
+        port.repaint(WindowRole::overlay);
+        // Drawing the picture must not leave it shared, or the next frame would copy it.
+        EXPECT_EQ(overlay->picture().constBits(), bits);
+        EXPECT_EQ(overlay->picture().pixel(31, 15), 0xFF000000u | shade);
+    }
 }
 
 TEST_F(QtPortTest, SnapshotOffTheScreenFallsBackToThePlainBackground) {
