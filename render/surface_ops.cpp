@@ -35,18 +35,56 @@ const uint32_t* row_of(const DrawSurface& s, int64_t y) {
     return s.pixels + storage_index(s.width, s.height, 0, static_cast<int32_t>(y));
 }
 
-// The first pixel column at or right of the edge's crossing of pixel row y, clamped
-// to 0..width. The edge (x0, y0)-(x1, y1) must span the row (y0 != y1).
-int64_t crossing_column(int64_t x0, int64_t y0, int64_t x1, int64_t y1, int64_t y, int64_t width) {
-    // crossing = (x0 dy + (y - y0) dx) / dy, taken up to the next whole column
-    Wide n = wide_add(wide_mul(x0, y1 - y0), wide_mul(y - y0, x1 - x0));
-    int64_t d = y1 - y0;
-    if (d < 0) {
+// One edge of the path walked down the rows it spans: the first pixel column at or
+// right of its crossing of row y, ceil(n / d) with n = x0 dy + (y - y0) dx taken with
+// d = |dy| > 0, kept as the quotient `column` and the exact remainder
+// column * d - n in 0..d-1. Only the start needs 128-bit products (int32 corners);
+// each later row adds dx / d in whole and remainder parts, so the columns match a
+// fresh division on every row.
+struct EdgeWalk {
+    int64_t first_row = 0, end_row = 0; // the rows [first_row, end_row) it crosses
+    int64_t column = 0;                 // ceil(n / d) at the current row
+    int64_t excess = 0;                 // column * d - n, in 0..d-1
+    int64_t d = 1;
+    int64_t whole = 0, part = 0; // the step per row, floor(dx / d) and dx mod d
+};
+
+// False for a horizontal edge or one that crosses no row from `from` on.
+bool start_edge(EdgeWalk& e, const ScreenPoint& a, const ScreenPoint& b, int64_t from) {
+    const int64_t lo = std::min<int64_t>(a.y, b.y), hi = std::max<int64_t>(a.y, b.y);
+    e.first_row = std::max(lo, from);
+    e.end_row = hi;
+    if (e.first_row >= e.end_row) return false;
+    const int64_t x0 = a.x, y0 = a.y, dx = int64_t{b.x} - a.x, dy = int64_t{b.y} - a.y;
+    Wide n = wide_add(wide_mul(x0, dy), wide_mul(e.first_row - y0, dx));
+    int64_t step = dx;
+    e.d = dy;
+    if (e.d < 0) {
         n = wide_negate(n);
-        d = -d;
+        e.d = -e.d;
+        step = -step;
     }
-    const int64_t c = -wide_floor_div(wide_negate(n), d); // ceil(n / d)
-    return std::clamp<int64_t>(c, 0, width);
+    e.column = -wide_floor_div(wide_negate(n), e.d); // ceil(n / d)
+    e.excess = static_cast<int64_t>(wide_sub(wide_mul(e.column, e.d), n).lo);
+    // floor division of the per-row step (|dx| < 2^33, so this is plain int64)
+    e.whole = step / e.d;
+    e.part = step % e.d;
+    if (e.part < 0) {
+        e.part += e.d;
+        --e.whole;
+    }
+    return true;
+}
+
+// n grows by whole * d + part: the quotient by whole, and by one more when the
+// remainder would go negative.
+void next_row(EdgeWalk& e) {
+    e.column += e.whole;
+    e.excess -= e.part;
+    if (e.excess < 0) {
+        e.excess += e.d;
+        ++e.column;
+    }
 }
 
 void fill_path(DrawSurface& dst, const ScreenPoint (&p)[4], uint32_t pixel) {
@@ -58,15 +96,20 @@ void fill_path(DrawSurface& dst, const ScreenPoint (&p)[4], uint32_t pixel) {
     // An edge covers the rows from its upper end up to, not including, its lower end.
     const int64_t first = std::max<int64_t>(top, 0);
     const int64_t last = std::min<int64_t>(bottom - 1, dst.height - 1);
+    if (first > last) return;
+    EdgeWalk edges[4];
+    int edge_count = 0;
+    for (int e = 0; e < 4; ++e)
+        if (start_edge(edges[edge_count], p[e], p[(e + 1) & 3], first)) ++edge_count;
+    const int64_t width = dst.width;
     for (int64_t y = first; y <= last; ++y) {
         int64_t cross[4];
         int count = 0;
-        for (int e = 0; e < 4; ++e) {
-            const ScreenPoint& a = p[e];
-            const ScreenPoint& b = p[(e + 1) & 3];
-            const int64_t lo = std::min<int64_t>(a.y, b.y), hi = std::max<int64_t>(a.y, b.y);
-            if (!(lo <= y && y < hi)) continue;
-            int64_t c = crossing_column(a.x, a.y, b.x, b.y, y, dst.width);
+        for (int e = 0; e < edge_count; ++e) {
+            EdgeWalk& edge = edges[e];
+            if (y < edge.first_row || y >= edge.end_row) continue;
+            const int64_t c = std::clamp<int64_t>(edge.column, 0, width);
+            next_row(edge);
             int i = count++;
             for (; i > 0 && cross[i - 1] > c; --i)
                 cross[i] = cross[i - 1];

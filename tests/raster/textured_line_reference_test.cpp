@@ -1,0 +1,156 @@
+// The textured line against a direct, step-by-step reading of its walk with every write
+// and fetch tested on its own. The rasteriser takes unchecked fast walks for lines it
+// proves safe; these cases make sure those walks draw exactly the same pixels and
+// leave the same last_texel, for lines inside, across and far outside the surface.
+#include "raster_test_support.h"
+#include "render/textured_line.h"
+
+#include <cmath>
+#include <gtest/gtest.h>
+#include <random>
+#include <vector>
+
+namespace zembrik {
+namespace {
+
+struct Reference {
+    std::vector<uint32_t> pixels;
+    uint32_t last_texel;
+};
+
+int64_t clamp_reference(int64_t v, int64_t limit) {
+    return v < 0 ? 1 : std::min(v, limit);
+}
+
+// Straight from the walk's definition: classification on the unclamped ends, 32-bit
+// wrapping accumulators, a division per column-run step, each write skipped when its
+// storage index lies outside the surface, each fetch suppressed outside the source.
+void reference_line(Reference& ref, int32_t w, int32_t h, int64_t x1, int64_t y1, int64_t x2,
+                    int64_t y2, const std::vector<uint32_t>& src, int64_t texels,
+                    int32_t src_height, int32_t src_width, int32_t mode) {
+    const int64_t dx = std::abs(x2 - x1), dy = std::abs(y2 - y1);
+    const bool x_major = dx >= dy;
+    const int64_t len = x_major ? dx : dy;
+    const uint32_t slope16 =
+        len == 0 ? 0u
+                 : static_cast<uint32_t>(std::nearbyint(static_cast<double>(x_major ? dy : dx) /
+                                                        static_cast<double>(len) * 65535.0));
+    const uint32_t tex_step = len == 0 ? 0u : static_cast<uint32_t>(256 * int64_t{src_width} / len);
+    const int64_t xs = clamp_reference(x1, w - 1), ys = clamp_reference(y1, h - 1);
+    const int64_t xe = clamp_reference(x2, w - 1), ye = clamp_reference(y2, h - 1);
+    int64_t x = xs, row = int64_t{h} - ys; // storage row
+    int64_t steps = x_major ? (x2 >= x1 ? xe - xs : xs - xe) : (y1 >= y2 ? ys - ye : ye - ys);
+    if (steps < 1) steps = 1;
+    uint32_t slope_acc = 0, previous = 0, tex_acc = 0;
+    for (int64_t k = 1; k <= steps; ++k) {
+        slope_acc += slope16;
+        if ((slope_acc >> 16) > previous) {
+            if (x_major)
+                row += y1 >= y2 ? 1 : -1;
+            else
+                x += x2 >= x1 ? 1 : -1;
+        }
+        previous = slope_acc >> 16;
+        if (x_major)
+            x += x2 >= x1 ? 1 : -1;
+        else
+            row += y1 >= y2 ? 1 : -1;
+        int64_t texel;
+        if (mode == ROW_RUN) {
+            tex_acc += tex_step;
+            texel = texels + (tex_acc >> 8);
+        } else {
+            tex_acc += tex_step * static_cast<uint32_t>(src_height);
+            const uint32_t r =
+                src_width == 0 ? 0u : (tex_acc >> 8) / static_cast<uint32_t>(src_width);
+            texel = texels - static_cast<int64_t>(r) * src_width;
+        }
+        if (texel >= 0 && texel < static_cast<int64_t>(src.size()))
+            ref.last_texel = src[static_cast<std::size_t>(texel)];
+        for (int j = 0; j < 3; ++j) {
+            const int64_t p = x_major ? (row + j) * w + x : row * w + x + j;
+            if (p >= 0 && p < int64_t{w} * h)
+                ref.pixels[static_cast<std::size_t>(p)] = ref.last_texel;
+        }
+    }
+}
+
+struct SurfaceSize {
+    int32_t w, h, src_w, src_h;
+};
+
+// Sizes of the frame (back buffer with video, images and page surface) and small ones
+// where nearly every line reaches an edge.
+constexpr SurfaceSize SIZES[] = {{1024, 768, 224, 172}, {1024, 768, 600, 450}, {1024, 768, 37, 29},
+                                 {40, 30, 16, 12},      {7, 5, 3, 4},          {3, 200, 5, 90}};
+
+TEST(TexturedLineReference, FastAndCheckedWalksDrawTheSamePixels) {
+    std::mt19937_64 rng(0x11AE5EED);
+    auto between = [&](int64_t lo, int64_t hi) {
+        return std::uniform_int_distribution<int64_t>(lo, hi)(rng);
+    };
+    for (const SurfaceSize& size : SIZES) {
+        const int cases = size.w * size.h > 100000 ? 150 : 1500;
+        std::vector<uint32_t> src(static_cast<std::size_t>(size.src_w) * size.src_h);
+        for (std::size_t i = 0; i < src.size(); ++i)
+            src[i] = testing::GuardedSource::texel_value(i);
+        testing::GuardedSurface dst(size.w, size.h, 0x00ABCDEF);
+        Reference ref{std::vector<uint32_t>(dst.surface.pixel_count(), 0x00ABCDEF), 0};
+        RasterState raster;
+        // Lines follow each other on one surface and one RasterState, so a wrong
+        // last_texel shows in the next line's first suppressed fetches.
+        for (int i = 0; i < cases; ++i) {
+            auto coordinate = [&](int32_t limit) -> int32_t {
+                const int64_t kind = between(0, 19);
+                if (kind < 14) return static_cast<int32_t>(between(0, limit - 1));
+                if (kind < 17) return static_cast<int32_t>(between(-3, limit + 3));
+                if (kind < 19)
+                    return static_cast<int32_t>(between(-4 * int64_t{limit}, 4 * int64_t{limit}));
+                return static_cast<int32_t>(between(INT32_MIN, INT32_MAX));
+            };
+            const int32_t x1 = coordinate(size.w), y1 = coordinate(size.h);
+            int32_t x2 = coordinate(size.w), y2 = coordinate(size.h);
+            if (between(0, 9) == 0) { // short and degenerate lines
+                x2 = static_cast<int32_t>(
+                    std::clamp<int64_t>(x1 + between(-2, 2), INT32_MIN, INT32_MAX));
+                y2 = static_cast<int32_t>(
+                    std::clamp<int64_t>(y1 + between(-2, 2), INT32_MIN, INT32_MAX));
+            }
+            const int32_t mode = between(0, 1) ? ROW_RUN : COLUMN_RUN;
+            const int64_t count = static_cast<int64_t>(src.size());
+            int64_t texels;
+            switch (between(0, 3)) {
+            case 0: // a row run's start, or a column run from the top row down
+                texels = mode == ROW_RUN ? between(0, size.src_h - 1) * size.src_w
+                                         : count - size.src_w + between(0, size.src_w - 1);
+                break;
+            case 1:
+                texels = between(0, count - 1);
+                break;
+            case 2:
+                texels = between(-2 * count, 2 * count);
+                break;
+            default:
+                texels = between(INT32_MIN, INT32_MAX);
+            }
+            int32_t src_height = size.src_h, src_width = size.src_w;
+            if (between(0, 19) == 0) src_height = static_cast<int32_t>(between(-5, 4 * size.src_h));
+            if (between(0, 19) == 0) src_width = static_cast<int32_t>(between(-5, 4 * size.src_w));
+            const std::span<const uint32_t> span(src);
+            draw_textured_line(raster, dst.surface, x1, y1, x2, y2, span, texels, src_height,
+                               src_width, mode);
+            reference_line(ref, size.w, size.h, x1, y1, x2, y2, src, texels, src_height, src_width,
+                           mode);
+            ASSERT_TRUE(dst.bands_intact()) << size.w << "x" << size.h << " case " << i;
+            ASSERT_EQ(raster.last_texel, ref.last_texel)
+                << size.w << "x" << size.h << " case " << i;
+            ASSERT_TRUE(std::equal(ref.pixels.begin(), ref.pixels.end(), dst.surface.pixels))
+                << size.w << "x" << size.h << " case " << i << ": (" << x1 << ", " << y1 << ") to ("
+                << x2 << ", " << y2 << "), mode " << mode << ", texels " << texels << ", source "
+                << src_width << " x " << src_height;
+        }
+    }
+}
+
+} // namespace
+} // namespace zembrik
