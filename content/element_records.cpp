@@ -55,6 +55,35 @@ struct FieldReader {
     }
 };
 
+// A span of the text taken from a record of another table.
+struct NamedSpan {
+    TextRef ref;
+    uint16_t length;
+};
+
+NamedSpan span_of(const StringRecord& s) {
+    return {s.text, s.text_length};
+}
+NamedSpan span_of(const BitmapRecord& b) {
+    return {b.path, b.path_length};
+}
+
+template <class R>
+using FindRecord = const R* (*)(const Publication&, const KeyIndex&, std::string_view);
+
+// TEXT and IMAGE borrow their span from the record that field 1 names. A key that names
+// nothing gives NO_REF and a zero length, with a warning unless the key was already
+// reported as too long.
+template <class R>
+NamedSpan named_span(const FieldReader& f, FindRecord<R> find, const KeyIndex& index,
+                     const char* missing) {
+    const std::string_view key = f.reference_key();
+    if (const R* named = find(f.reading.pub, index, key)) return span_of(*named);
+    if (key.size() <= REFERENCE_KEY_MAX_CHARS)
+        f.warn(1, std::string(missing) + " \"" + std::string(key.substr(0, 64)) + "\"");
+    return {NO_REF, 0};
+}
+
 template <class R> R zeroed() {
     R r;
     std::memset(&r, 0, sizeof r); // padding too, so equal loads give equal bytes
@@ -83,15 +112,9 @@ BitmapRecord bitmap_record(const FieldReader& f) {
 
 TextRecord text_record(const FieldReader& f, uint8_t multi) {
     auto r = zeroed<TextRecord>();
-    const std::string_view key = f.reference_key();
-    if (const StringRecord* s = find_string(f.reading.pub, f.reading.strings, key)) {
-        r.body = s->text;
-        r.body_length = s->text_length;
-    } else {
-        r.body = NO_REF;
-        if (key.size() <= REFERENCE_KEY_MAX_CHARS)
-            f.warn(1, "TEXT names no STRING \"" + std::string(key.substr(0, 64)) + "\"");
-    }
+    const NamedSpan body = named_span(f, find_string, f.reading.strings, "TEXT names no STRING");
+    r.body = body.ref;
+    r.body_length = body.length;
     r.page = f.decimal16(2);
     r.x = f.decimal16(3);
     r.y = f.decimal16(4);
@@ -117,15 +140,9 @@ TextRecord text_record(const FieldReader& f, uint8_t multi) {
 
 ImageRecord image_record(const FieldReader& f, uint8_t multi) {
     auto r = zeroed<ImageRecord>();
-    const std::string_view key = f.reference_key();
-    if (const BitmapRecord* b = find_bitmap(f.reading.pub, f.reading.bitmaps, key)) {
-        r.bitmap_path = b->path;
-        r.bitmap_path_length = b->path_length;
-    } else {
-        r.bitmap_path = NO_REF;
-        if (key.size() <= REFERENCE_KEY_MAX_CHARS)
-            f.warn(1, "IMAGE names no BITMAP \"" + std::string(key.substr(0, 64)) + "\"");
-    }
+    const NamedSpan path = named_span(f, find_bitmap, f.reading.bitmaps, "IMAGE names no BITMAP");
+    r.bitmap_path = path.ref;
+    r.bitmap_path_length = path.length;
     r.page = f.decimal16(2);
     r.x = f.decimal16(3);
     r.y = f.decimal16(4);
