@@ -6,6 +6,7 @@
 #include "render/scene_setup.h"
 #include "resources/bitmaps/embedded_bitmaps.h"
 #include "resources/resource_table.h"
+#include "tools/frames/frame_inputs.h"
 #include "tools/frames/frame_options.h"
 #include "tools/frames/png_writer.h"
 #include "tools/frames/session.h"
@@ -13,8 +14,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <vector>
 
@@ -41,29 +40,6 @@ private:
     std::vector<uint32_t> pixels_;
     int32_t width_ = 0, height_ = 0;
 };
-
-bool read_file(const std::string& path, std::vector<uint8_t>& out) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return !in.bad();
-}
-
-bool fill_picture(const PictureChoice& choice, DrawSurface& target, std::string& error) {
-    if (choice.png_path.empty()) {
-        std::ranges::fill(target.span(), choice.pixel);
-        return true;
-    }
-    DrawSurface picture;
-    if (!read_png(choice.png_path, picture, error)) return false;
-    std::ranges::fill(target.span(), 0u);
-    const int32_t w = std::min(picture.width, target.width);
-    const int32_t h = std::min(picture.height, target.height);
-    for (int32_t y = 0; y < h; ++y)
-        std::copy_n(picture.pixels + storage_index(picture.width, picture.height, 0, y), w,
-                    target.pixels + storage_index(target.width, target.height, 0, y));
-    return true;
-}
 
 void set_angle(double a, double& angle, double& c, double& s) {
     angle = a;

@@ -3,14 +3,12 @@
 #include "platform/ffmpeg/ffmpeg_clip_decoder.h"
 #include "platform/headless/headless_port.h"
 #include "shell/application.h"
+#include "tools/frames/frame_inputs.h"
 #include "tools/frames/movie_writer.h"
 #include "tools/frames/png_writer.h"
 
-#include <algorithm>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <vector>
 
@@ -21,30 +19,6 @@ constexpr int32_t LEFT_ZONE_CLIENT = 12;   // a client x inside the left zone
 constexpr int32_t RIGHT_ZONE_CLIENT = 127; // inside the right zone
 constexpr int32_t ZONE_CLIENT_Y = 12;
 constexpr int32_t MOVIE_FPS = 1000 / TICK_INTERVAL_MS;
-
-bool read_file(const std::string& path, std::vector<uint8_t>& out) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return !in.bad();
-}
-
-bool paint_desktop(const PictureChoice& choice, DrawSurface& desktop, std::string& error) {
-    if (choice.png_path.empty()) {
-        std::ranges::fill(desktop.span(), choice.pixel);
-        return true;
-    }
-    DrawSurface picture;
-    if (!read_png(choice.png_path, picture, error)) return false;
-    std::ranges::fill(desktop.span(), 0u);
-    const int32_t w = std::min(picture.width, desktop.width);
-    const int32_t h = std::min(picture.height, desktop.height);
-    for (int32_t y = 0; y < h; ++y) {
-        std::copy_n(picture.pixels + storage_index(picture.width, picture.height, 0, y), w,
-                    desktop.pixels + storage_index(desktop.width, desktop.height, 0, y));
-    }
-    return true;
-}
 
 bool has_view_options(const FrameOptions& o) {
     return o.distance || o.turn || o.side || o.spin || o.roll || o.tilt || o.video || o.frames != 1;
@@ -100,7 +74,7 @@ int run_session(const SessionOptions& s, const FrameOptions& frame) {
     }
     HeadlessPort port(config);
     std::string error;
-    if (!paint_desktop(frame.desktop, port.desktop(), error)) {
+    if (!fill_picture(frame.desktop, port.desktop(), error)) {
         std::fprintf(stderr, "zembrik-frames: %s\n", error.c_str());
         return 1;
     }
