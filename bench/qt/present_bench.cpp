@@ -3,6 +3,7 @@
 // (paint event, the application's present, the copy into the window's backing store).
 // "pct_of_40ms" is the share of the 40 ms tick one iteration takes.
 #include "platform/qt/qt_port.h"
+#include "tests/qt/no_resources.h"
 
 #include <QApplication>
 #include <benchmark/benchmark.h>
@@ -13,15 +14,6 @@
 namespace {
 
 using namespace zembrik;
-
-struct NoBitmaps final : BitmapLibrary {
-    bool load_bitmap(const char*, BitmapImage&) override { return false; }
-};
-struct NoClip final : ClipDecoder {
-    bool open(const char*) override { return false; }
-    bool decode(uint32_t, ClipFrame&) override { return false; }
-    void close() override {}
-};
 
 // Presents a fixed frame from every overlay paint, as the application's paint does.
 struct Presenter final : PortEvents {
@@ -45,8 +37,8 @@ struct Presenter final : PortEvents {
 };
 
 struct Rig {
-    NoBitmaps bitmaps;
-    NoClip clip;
+    qt::NoBitmaps bitmaps;
+    qt::NoClip clip;
     qt::QtPort port{bitmaps, clip};
     Presenter presenter{port};
     Rig() {

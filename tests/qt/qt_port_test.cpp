@@ -3,6 +3,7 @@
 #include "platform/qt/qt_port.h"
 
 #include "platform/qt/overlay_window.h"
+#include "tests/qt/no_resources.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -21,15 +22,6 @@
 
 namespace zembrik::qt {
 namespace {
-
-struct NoBitmaps final : BitmapLibrary {
-    bool load_bitmap(const char*, BitmapImage&) override { return false; }
-};
-struct NoClip final : ClipDecoder {
-    bool open(const char*) override { return false; }
-    bool decode(uint32_t, ClipFrame&) override { return false; }
-    void close() override {}
-};
 
 // Records what arrives; each event may also run a hook that acts on the port.
 struct Recorder final : PortEvents {
