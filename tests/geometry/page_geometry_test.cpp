@@ -1,16 +1,13 @@
 #include "geometry/page_geometry.h"
 
+#include "tests/geometry/start_view.h"
+
 #include <gtest/gtest.h>
 
 namespace zembrik {
 namespace {
 
-ViewState start_view() {
-    ViewState v;
-    v.centre_x = 512;
-    v.centre_y = 384;
-    return v;
-}
+using test::start_view;
 
 struct RectCase {
     const char* what;

@@ -1,5 +1,7 @@
 #include "geometry/view_state.h"
 
+#include "tests/geometry/start_view.h"
+
 #include <cfenv>
 #include <cmath>
 #include <gtest/gtest.h>
@@ -8,12 +10,7 @@
 namespace zembrik {
 namespace {
 
-ViewState start_view() {
-    ViewState v;
-    v.centre_x = 512;
-    v.centre_y = 384;
-    return v;
-}
+using test::start_view;
 
 ScreenPoint project(ViewState& v, double x, double y, double z, int32_t distance) {
     ScreenPoint s;

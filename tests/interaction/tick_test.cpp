@@ -1,6 +1,7 @@
 #include "interaction/tick.h"
 
 #include "platform/port.h"
+#include "tests/geometry/start_view.h"
 
 #include <gtest/gtest.h>
 
@@ -13,12 +14,7 @@ namespace {
 
 constexpr double EPS = 1e-6;
 
-ViewState start_view() {
-    ViewState v;
-    v.centre_x = 512;
-    v.centre_y = 384;
-    return v;
-}
+using test::start_view;
 
 ScreenPoint at_offset(int32_t dx, int32_t dy) {
     return {512 + dx, 384 - dy};
