@@ -20,6 +20,31 @@ struct DrawSurface {
     }
     std::span<uint32_t> span() { return {pixels, pixel_count()}; }
     std::span<const uint32_t> span() const { return {pixels, pixel_count()}; }
+
+    // Damage: a storage-index range [damage_first, damage_end) holding every pixel that
+    // the render primitives (textured lines, quad fill and outline, pattern fill, block
+    // copy) wrote since clear_damage; empty when damage_first >= damage_end. It may be
+    // wider than the writes. A surface starts wholly damaged (its contents are not known
+    // to match anything); code that writes pixels any other way, or makes the surface
+    // again, calls mark_all_damaged.
+    int64_t damage_first = 0;
+    int64_t damage_end = INT64_MAX;
+
+    void add_damage(int64_t first, int64_t end) {
+        if (first >= end) return;
+        if (damage_first >= damage_end) {
+            damage_first = first;
+            damage_end = end;
+            return;
+        }
+        if (first < damage_first) damage_first = first;
+        if (end > damage_end) damage_end = end;
+    }
+    void mark_all_damaged() {
+        damage_first = 0;
+        damage_end = INT64_MAX;
+    }
+    void clear_damage() { damage_first = damage_end = 0; }
 };
 
 // Makes a black surface that owns its pixels; a non-positive size gives an empty one.

@@ -35,6 +35,14 @@ const uint32_t* row_of(const DrawSurface& s, int64_t y) {
     return s.pixels + storage_index(s.width, s.height, 0, static_cast<int32_t>(y));
 }
 
+// Damage for whole image rows top..bottom (inclusive, inside the surface): rows are
+// stored bottom-up, so they are the storage indices from the bottom one's start to
+// the end of the top one.
+void damage_rows(DrawSurface& s, int64_t top, int64_t bottom) {
+    const int64_t w = s.width, h = s.height;
+    s.add_damage(w * (h - 1 - bottom), w * (h - top));
+}
+
 // One edge of the path walked down the rows it spans: the first pixel column at or
 // right of its crossing of row y, ceil(n / d) with n = x0 dy + (y - y0) dx taken with
 // d = |dy| > 0, kept as the quotient `column` and the exact remainder
@@ -97,6 +105,7 @@ void fill_path(DrawSurface& dst, const ScreenPoint (&p)[4], uint32_t pixel) {
     const int64_t first = std::max<int64_t>(top, 0);
     const int64_t last = std::min<int64_t>(bottom - 1, dst.height - 1);
     if (first > last) return;
+    damage_rows(dst, first, last);
     EdgeWalk edges[4];
     int edge_count = 0;
     for (int e = 0; e < 4; ++e)
@@ -153,6 +162,11 @@ void stroke_segment(DrawSurface& dst, ScreenPoint a, ScreenPoint b, uint32_t pix
         i_last = std::min(i_last, major0);
     }
     if (i_first > i_last) return;
+    // Every plotted pixel lies in the rows between the ends, clipped to the surface.
+    const int64_t top = std::max<int64_t>(std::min(a.y, b.y), 0);
+    const int64_t bottom = std::min<int64_t>(std::max(a.y, b.y), dst.height - 1);
+    if (top > bottom) return;
+    damage_rows(dst, top, bottom);
 
     // minor offset at step i = floor((2 i minor_len + major_len) / (2 major_len)).
     const int64_t denominator = 2 * major_len;
@@ -187,6 +201,7 @@ void pattern_fill(DrawSurface& dst, int32_t x, int32_t y, int32_t width, int32_t
     const int64_t y1 = std::min<int64_t>(static_cast<int64_t>(y) + height, dst.height);
     if (x0 >= x1 || y0 >= y1) return;
     const uint32_t pixel = colorref_to_pixel(colour);
+    damage_rows(dst, y0, y1 - 1);
     for (int64_t row = y0; row < y1; ++row) {
         uint32_t* r = row_of(dst, row);
         std::fill(r + x0, r + x1, pixel);
@@ -208,6 +223,7 @@ void block_copy(DrawSurface& dst, int32_t dx, int32_t dy, int32_t width, int32_t
     // A copy within one surface moving down the image walks upward from the bottom, so
     // no source row is overwritten before it is read.
     const bool reverse = dst.pixels == src.pixels && dy > sy;
+    damage_rows(dst, dy + r0, dy + r1 - 1);
     for (int64_t k = 0; k < r1 - r0; ++k) {
         const int64_t r = reverse ? r1 - 1 - k : r0 + k;
         std::memmove(row_of(dst, dy + r) + dx + c0, row_of(src, sy + r) + sx + c0, bytes);

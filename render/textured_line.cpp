@@ -30,9 +30,10 @@ struct Walk {
 
 // The general walk: every write and every fetch checked, accumulators wrapping as
 // 32-bit values. Taken only by lines the fast walk cannot prove safe.
-uint32_t walk_checked(const Walk& wk, uint32_t* dst, int64_t pixel_count,
+uint32_t walk_checked(const Walk& wk, DrawSurface& dst, int64_t pixel_count,
                       std::span<const uint32_t> src, int64_t texels, bool run_outside,
                       int32_t src_width, int32_t mode, uint32_t last) {
+    int64_t lowest = pixel_count, highest = -1; // of the writes made
     const int64_t src_count = static_cast<int64_t>(src.size());
     int64_t pos = wk.pos;
     uint32_t slope_acc = 0;
@@ -62,8 +63,13 @@ uint32_t walk_checked(const Walk& wk, uint32_t* dst, int64_t pixel_count,
         if (texel >= 0 && texel < src_count) last = src[static_cast<std::size_t>(texel)];
 
         for (int64_t p = pos, j = 0; j < 3; ++j, p += wk.across)
-            if (p >= 0 && p < pixel_count) dst[p] = last;
+            if (p >= 0 && p < pixel_count) {
+                dst.pixels[p] = last;
+                lowest = std::min(lowest, p);
+                highest = std::max(highest, p);
+            }
     }
+    dst.add_damage(lowest, highest + 1);
     return last;
 }
 
@@ -188,6 +194,7 @@ void draw_textured_line(RasterState& raster, DrawSurface& dst, int32_t x1, int32
         const int64_t highest =
             wk.pos + std::max(major_a, major_b) + std::max<int64_t>(0, minor_b) + 2 * wk.across;
         if (lowest >= 0 && highest < pixel_count) {
+            dst.add_damage(lowest, highest + 1);
             // The texel index is monotone too: its first and last fetch bound the rest.
             int64_t first, final;
             if (mode == ROW_RUN) {
@@ -218,8 +225,8 @@ void draw_textured_line(RasterState& raster, DrawSurface& dst, int32_t x1, int32
             return;
         }
     }
-    raster.last_texel = walk_checked(wk, dst.pixels, pixel_count, src, texels, run_outside,
-                                     src_width, mode, raster.last_texel);
+    raster.last_texel = walk_checked(wk, dst, pixel_count, src, texels, run_outside, src_width,
+                                     mode, raster.last_texel);
 }
 
 } // namespace zembrik

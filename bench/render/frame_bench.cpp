@@ -3,8 +3,10 @@
 //
 //   render_frame_bench --benchmark_repetitions=9 --benchmark_report_aggregates_only=true
 //
-// prints the medians; the counters "ratio" of the two side-by-side benchmarks are the
-// figures to compare with their bars (worst / floor <= 10, ours / pixman <= 0.6).
+// prints the medians; the counters "ratio" of the side-by-side benchmarks are the
+// figures to compare with their bars (worst / floor <= 10, ours / pixman <= 0.6). The
+// "full_copies" variants make our frame copy the whole overlay twice, as it did
+// before it tracked the rows it drew; the pixman side always does.
 #include "bench/render/pixman_frame.h"
 #include "render/frame.h"
 #include "render/scene.h"
@@ -25,15 +27,40 @@
 namespace zembrik::bench {
 namespace {
 
-// The present step of a window: one copy of the frame.
+// The present step of a window that keeps its contents: a copy of the changed rows
+// (the whole frame when it gets one without rows).
 class WindowSink final : public FrameSink {
-public:
+  public:
     explicit WindowSink(std::size_t pixels) : window(pixels) {}
+    void present(const DrawSurface& back_buffer, int32_t, int32_t) override {
+        std::memcpy(window.data(), back_buffer.pixels, back_buffer.pixel_count() * 4);
+    }
+    void present_changed(const DrawSurface& back_buffer, int32_t width, int32_t height,
+                         FrameRows changed) override {
+        if (changed.top >= changed.bottom) return;
+        // Rows are stored bottom-up: image rows top..bottom-1 are one contiguous run.
+        const std::size_t first = storage_index(width, height, 0, changed.bottom - 1);
+        const std::size_t count = static_cast<std::size_t>(changed.bottom - changed.top) * width;
+        std::memcpy(window.data() + first, back_buffer.pixels + first, count * 4);
+    }
+    std::vector<uint32_t> window;
+};
+
+// The frame as it was before the damage ranges: back_buffer marked wholly changed,
+// so both copies take the whole overlay, and a window that takes the whole frame.
+class FullCopySink final : public FrameSink {
+  public:
+    explicit FullCopySink(std::size_t pixels) : window(pixels) {}
     void present(const DrawSurface& back_buffer, int32_t, int32_t) override {
         std::memcpy(window.data(), back_buffer.pixels, back_buffer.pixel_count() * 4);
     }
     std::vector<uint32_t> window;
 };
+
+void paint_full_frame(Scene& scene, FullCopySink& sink) {
+    scene.back_buffer.mark_all_damaged();
+    paint_frame(scene, sink);
+}
 
 struct Case {
     const char* name;
@@ -103,7 +130,9 @@ BENCHMARK(BM_paint_frame)->DenseRange(0, 3);
 
 using Clock = std::chrono::steady_clock;
 
-double seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
+double seconds(Clock::duration d) {
+    return std::chrono::duration<double>(d).count();
+}
 
 // Frames alternate between the two sides so both see the same machine load; the
 // counters are seconds per frame of each side and their ratio.
@@ -146,6 +175,27 @@ void BM_worst_vs_floor(benchmark::State& state) {
 }
 BENCHMARK(BM_worst_vs_floor)->UseManualTime();
 
+// The same with both copies of the whole overlay every frame.
+void BM_worst_full_copies_vs_floor(benchmark::State& state) {
+    auto scene = make_scene(CASES[1]);
+    FullCopySink sink(scene->back_buffer.pixel_count());
+    paint_full_frame(*scene, sink);
+    std::vector<uint32_t> window(scene->back_buffer.pixel_count());
+    alternate(
+        state,
+        [&] {
+            paint_full_frame(*scene, sink);
+            benchmark::DoNotOptimize(sink.window.data());
+            benchmark::ClobberMemory();
+        },
+        [&] {
+            copy_floor(window, scene->back_buffer, scene->desktop_snapshot);
+            benchmark::DoNotOptimize(window.data());
+            benchmark::ClobberMemory();
+        });
+}
+BENCHMARK(BM_worst_full_copies_vs_floor)->UseManualTime();
+
 // Pixels within `margin` of the outline of any drawn quad: edges may differ (pixman
 // anti-aliases, our sheet and boxes carry an outline, rows meet at line ends).
 std::vector<bool> edge_mask(Scene& scene, int32_t margin) {
@@ -158,12 +208,14 @@ std::vector<bool> edge_mask(Scene& scene, int32_t margin) {
             for (int32_t dy = -margin; dy <= margin; ++dy)
                 for (int32_t dx = -margin; dx <= margin; ++dx) {
                     const int32_t x = px + dx, y = py + dy;
-                    if (x >= 0 && y >= 0 && x < w && y < h) mask[static_cast<std::size_t>(y) * w + x] = true;
+                    if (x >= 0 && y >= 0 && x < w && y < h)
+                        mask[static_cast<std::size_t>(y) * w + x] = true;
                 }
         }
     };
     auto mark = [&](const WorldQuad& q) {
-        for (int i = 0; i < 4; ++i) mark_segment(q.s[i], q.s[(i + 1) & 3]);
+        for (int i = 0; i < 4; ++i)
+            mark_segment(q.s[i], q.s[(i + 1) & 3]);
     };
     const PageSize page = scene.page_size();
     ViewState& view = scene.view;
@@ -181,8 +233,8 @@ std::vector<bool> edge_mask(Scene& scene, int32_t margin) {
                 table.records.data() + static_cast<std::size_t>(i) * table.record_size);
             WorldQuad quad;
             place_element_rect(view, page, static_cast<int16_t>(r.x), static_cast<int16_t>(r.y),
-                               static_cast<int16_t>(r.width), static_cast<int16_t>(r.height),
-                               quad, 1);
+                               static_cast<int16_t>(r.width), static_cast<int16_t>(r.height), quad,
+                               1);
             mark(quad);
         }
     }
@@ -220,7 +272,8 @@ void check_agreement(Scene& scene, const std::vector<uint32_t>& ours_bottom_up,
             if (ours != scene.desktop_snapshot.pixels[storage_index(w, h, x, y)]) ++drawn;
             bool found = false;
             for (int32_t dy = -1; dy <= 1 && !found; ++dy)
-                for (int32_t dx = -1; dx <= 1 && !found; ++dx) found = theirs(x + dx, y + dy) == ours;
+                for (int32_t dx = -1; dx <= 1 && !found; ++dx)
+                    found = theirs(x + dx, y + dy) == ours;
             if (found || close(ours, theirs(x, y))) continue;
             if (mismatched < 3)
                 std::fprintf(stderr, "mismatch at (%d, %d): ours %06X pixman %06X\n", x, y, ours,
@@ -260,6 +313,29 @@ void BM_flat_front_vs_pixman(benchmark::State& state) {
         });
 }
 BENCHMARK(BM_flat_front_vs_pixman)->UseManualTime();
+
+// The same with both copies of the whole overlay every frame on our side too.
+void BM_flat_front_full_copies_vs_pixman(benchmark::State& state) {
+    auto scene = make_scene(CASES[0]);
+    FullCopySink sink(scene->back_buffer.pixel_count());
+    paint_full_frame(*scene, sink);
+    PixmanFrame peer(*scene);
+    peer.paint(*scene);
+    check_agreement(*scene, sink.window, peer.window());
+    alternate(
+        state,
+        [&] {
+            paint_full_frame(*scene, sink);
+            benchmark::DoNotOptimize(sink.window.data());
+            benchmark::ClobberMemory();
+        },
+        [&] {
+            peer.paint(*scene);
+            benchmark::DoNotOptimize(peer.window().data());
+            benchmark::ClobberMemory();
+        });
+}
+BENCHMARK(BM_flat_front_full_copies_vs_pixman)->UseManualTime();
 
 } // namespace
 } // namespace zembrik::bench

@@ -1,0 +1,137 @@
+// Every render primitive widens the damage of its destination over each pixel it
+// writes, for ends inside, across and far outside the surface; a frame resets only
+// that range from the snapshot, so a write outside it would stay on screen.
+#include "raster_test_support.h"
+#include "render/surface_ops.h"
+#include "render/textured_line.h"
+
+#include <functional>
+#include <gtest/gtest.h>
+#include <random>
+
+namespace zembrik {
+namespace {
+
+using testing::GuardedSource;
+using testing::GuardedSurface;
+
+class Ends {
+  public:
+    explicit Ends(uint64_t seed) : rng_(seed) {}
+    int64_t between(int64_t lo, int64_t hi) {
+        return std::uniform_int_distribution<int64_t>(lo, hi)(rng_);
+    }
+    int32_t coordinate(int32_t limit) {
+        switch (between(0, 3)) {
+        case 0:
+        case 1:
+            return static_cast<int32_t>(between(-3, limit + 3));
+        case 2:
+            return static_cast<int32_t>(between(-5 * int64_t{limit}, 5 * int64_t{limit}));
+        default:
+            return static_cast<int32_t>(between(INT32_MIN, INT32_MAX));
+        }
+    }
+
+  private:
+    std::mt19937_64 rng_;
+};
+
+// One random call of a primitive on a w x h destination whose pixels start at 0.
+using Draw = std::function<void(Ends&, DrawSurface&, const GuardedSource&)>;
+
+struct Primitive {
+    const char* name;
+    Draw draw;
+};
+
+const Primitive PRIMITIVES[] = {
+    {"textured line",
+     [](Ends& r, DrawSurface& dst, const GuardedSource& src) {
+         RasterState raster;
+         raster.last_texel = 0x00777777;
+         const int32_t mode = r.between(0, 1) ? ROW_RUN : COLUMN_RUN;
+         const int64_t count = static_cast<int64_t>(src.size());
+         draw_textured_line(raster, dst, r.coordinate(dst.width), r.coordinate(dst.height),
+                            r.coordinate(dst.width), r.coordinate(dst.height), src.span(),
+                            r.between(-count, 2 * count), src.height, src.width, mode);
+     }},
+    {"quad fill and outline",
+     [](Ends& r, DrawSurface& dst, const GuardedSource&) {
+         ScreenPoint q[4];
+         for (ScreenPoint& p : q)
+             p = {r.coordinate(dst.width), r.coordinate(dst.height)};
+         stroke_and_fill_quad(dst, q, 0x00123456, 0x00654321);
+     }},
+    {"quad fill alone",
+     [](Ends& r, DrawSurface& dst, const GuardedSource&) {
+         ScreenPoint q[4];
+         for (ScreenPoint& p : q)
+             p = {r.coordinate(dst.width), r.coordinate(dst.height)};
+         fill_quad_path(dst, q, 0x00123456);
+     }},
+    {"quad outline alone",
+     [](Ends& r, DrawSurface& dst, const GuardedSource&) {
+         ScreenPoint q[4];
+         for (ScreenPoint& p : q)
+             p = {r.coordinate(dst.width), r.coordinate(dst.height)};
+         stroke_quad_path(dst, q, 0x00654321);
+     }},
+    {"pattern fill",
+     [](Ends& r, DrawSurface& dst, const GuardedSource&) {
+         pattern_fill(dst, r.coordinate(dst.width), r.coordinate(dst.height),
+                      r.coordinate(dst.width), r.coordinate(dst.height), 0x00ABCDEF);
+     }},
+    {"block copy",
+     [](Ends& r, DrawSurface& dst, const GuardedSource& src) {
+         block_copy(dst, r.coordinate(dst.width), r.coordinate(dst.height), r.coordinate(dst.width),
+                    r.coordinate(dst.height), src.surface, r.coordinate(src.width),
+                    r.coordinate(src.height));
+     }},
+};
+
+TEST(SurfaceDamage, EveryWriteLiesInsideTheDamage) {
+    for (const Primitive& primitive : PRIMITIVES) {
+        Ends r(0xDA3A6E);
+        for (int i = 0; i < 2000; ++i) {
+            const int32_t w = static_cast<int32_t>(r.between(1, 48));
+            const int32_t h = static_cast<int32_t>(r.between(1, 40));
+            GuardedSurface dst(w, h);
+            GuardedSource src(static_cast<int32_t>(r.between(1, 30)),
+                              static_cast<int32_t>(r.between(1, 30)));
+            dst.surface.clear_damage();
+            primitive.draw(r, dst.surface, src);
+            const int64_t count = static_cast<int64_t>(dst.surface.pixel_count());
+            int64_t lowest = count, highest = -1;
+            for (int64_t p = 0; p < count; ++p)
+                if (dst.surface.pixels[p] != 0) {
+                    lowest = std::min(lowest, p);
+                    highest = std::max(highest, p);
+                }
+            if (highest < 0) continue; // nothing written; any damage is allowed
+            ASSERT_LE(dst.surface.damage_first, lowest) << primitive.name << " case " << i;
+            ASSERT_GT(dst.surface.damage_end, highest) << primitive.name << " case " << i;
+        }
+    }
+}
+
+TEST(SurfaceDamage, GrowsByUnionAndStartsFromNothingAfterAClear) {
+    DrawSurface s;
+    EXPECT_LT(s.damage_first, s.damage_end); // a new surface is wholly damaged
+    s.clear_damage();
+    EXPECT_GE(s.damage_first, s.damage_end);
+    s.add_damage(50, 60);
+    EXPECT_EQ(s.damage_first, 50);
+    EXPECT_EQ(s.damage_end, 60);
+    s.add_damage(10, 20); // a gap between the two is covered too: one range
+    s.add_damage(55, 58);
+    s.add_damage(30, 30); // empty: no change
+    EXPECT_EQ(s.damage_first, 10);
+    EXPECT_EQ(s.damage_end, 60);
+    s.mark_all_damaged();
+    EXPECT_EQ(s.damage_first, 0);
+    EXPECT_EQ(s.damage_end, INT64_MAX);
+}
+
+} // namespace
+} // namespace zembrik

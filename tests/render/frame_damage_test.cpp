@@ -1,0 +1,178 @@
+// Frames reset back_buffer only where they drew and tell the sink which rows changed
+// since the frame it got before. A sink that copies only those rows into a window it
+// keeps must hold exactly the frame, and back_buffer must be the snapshot again after
+// every frame, through a run of views that grow, shrink, turn, flip and leave the
+// screen.
+#include "render/frame.h"
+
+#include "render/scene.h"
+#include "render/scene_setup.h"
+#include "resources/bitmaps/embedded_bitmaps.h"
+#include "tests/render/scene_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <numbers>
+
+namespace zembrik::test {
+namespace {
+
+// A window that keeps its contents between frames and takes only the changed rows;
+// `frame` is the whole frame, for comparison.
+class RowSink final : public FrameSink {
+  public:
+    void present(const DrawSurface& back_buffer, int32_t width, int32_t height) override {
+        take_frame(back_buffer);
+        window = frame;
+        changed = {0, height};
+        ++full_presents;
+        (void)width;
+    }
+    void present_changed(const DrawSurface& back_buffer, int32_t width, int32_t height,
+                         FrameRows rows) override {
+        take_frame(back_buffer);
+        ASSERT_EQ(width, back_buffer.width);
+        ASSERT_EQ(height, back_buffer.height);
+        ASSERT_LE(0, rows.top);
+        ASSERT_LE(rows.top, rows.bottom);
+        ASSERT_LE(rows.bottom, height);
+        if (window.empty()) window.assign(frame.size(), 0xFFFFFFFFu); // nothing shown yet
+        for (int32_t y = rows.top; y < rows.bottom; ++y) {
+            const std::size_t at = storage_index(width, height, 0, y);
+            std::memcpy(window.data() + at, frame.data() + at, static_cast<std::size_t>(width) * 4);
+        }
+        changed = rows;
+    }
+    std::vector<uint32_t> frame, window;
+    FrameRows changed;
+    int full_presents = 0;
+
+  private:
+    void take_frame(const DrawSurface& b) { frame.assign(b.pixels, b.pixels + b.pixel_count()); }
+};
+
+struct View {
+    const char* what;
+    double spin;
+    int32_t distance;
+    int32_t turn;
+    int32_t side;
+};
+
+// In order: each frame is compared with the one before it.
+constexpr View VIEWS[] = {
+    {"start", 0.0, 1024, 0, 1},
+    {"closer: a bigger sheet", 0.0, 700, 0, 1},
+    {"far: a small sheet, the old rows must be repainted", 0.0, 6000, 0, 1},
+    {"spun a little", 0.4, 1500, 0, 1},
+    {"turned left half", 0.4, 1500, 12000, 1},
+    {"turned right half", -0.3, 1200, 20000, 2},
+    {"back facing", std::numbers::pi, 1024, 0, 1},
+    {"back facing, turned", std::numbers::pi + 0.2, 900, 15000, 1},
+    {"very close: past the screen", 0.1, 400, 0, 1},
+    {"edge on", std::numbers::pi / 2, 1024, 0, 1},
+    {"far again", 0.0, 20000, 3000, 2},
+    {"start again", 0.0, 1024, 0, 1},
+};
+
+class FrameDamage : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        // A desktop with detail, so a row reset from the wrong place shows.
+        DrawSurface desktop;
+        create_surface(desktop, scene->overlay_width, scene->overlay_height);
+        for (std::size_t i = 0; i < desktop.pixel_count(); ++i)
+            desktop.pixels[i] = static_cast<uint32_t>(i * 2654435761u) & 0xFFFFFFu;
+        set_desktop(*scene, desktop);
+        for (std::size_t i = 0; i < scene->video_surface.pixel_count(); ++i)
+            scene->video_surface.pixels[i] = 0x00300000u + static_cast<uint32_t>(i);
+    }
+    void set_view(const View& v) {
+        set_spin(scene->view, v.spin);
+        scene->view.view_distance = v.distance;
+        scene->view.turn_angle = v.turn;
+        scene->view.turn_side = v.side;
+    }
+    bool back_buffer_is_snapshot() const {
+        return std::ranges::equal(scene->back_buffer.span(), scene->desktop_snapshot.span());
+    }
+    EmbeddedBitmaps bitmaps;
+    std::unique_ptr<Scene> scene = make_embedded_scene(bitmaps);
+};
+
+TEST_F(FrameDamage, ChangedRowsCarryEveryChangeAndTheResetRestoresTheSnapshot) {
+    RowSink sink;
+    bool some_rows_skipped = false;
+    for (const View& v : VIEWS) {
+        set_view(v);
+        paint_frame(*scene, sink);
+        ASSERT_EQ(sink.window, sink.frame) << v.what;
+        ASSERT_TRUE(back_buffer_is_snapshot()) << v.what;
+        some_rows_skipped |= sink.changed.bottom - sink.changed.top < scene->overlay_height;
+    }
+    EXPECT_EQ(sink.full_presents, 0);
+    // The far sheets cover a small part of the screen: their rows, and no others, go.
+    EXPECT_TRUE(some_rows_skipped);
+}
+
+TEST_F(FrameDamage, FirstFrameOfASinkChangesEveryRow) {
+    paint_frame(*scene, *std::make_unique<RowSink>()); // a sink that then goes away
+    set_view(VIEWS[2]);
+    RowSink fresh;
+    paint_frame(*scene, fresh);
+    EXPECT_EQ(fresh.changed.top, 0);
+    EXPECT_EQ(fresh.changed.bottom, scene->overlay_height);
+    EXPECT_EQ(fresh.window, fresh.frame);
+    paint_frame(*scene, fresh); // the same view again: only the sheet's rows
+    EXPECT_GT(fresh.changed.top, 0);
+    EXPECT_LT(fresh.changed.bottom, scene->overlay_height);
+    EXPECT_EQ(fresh.window, fresh.frame);
+}
+
+TEST_F(FrameDamage, EachSinkGetsTheChangesSinceItsOwnLastFrame) {
+    // Sink a misses the frames that b shows; its next rows must still bring its window
+    // from its own last frame (the start view) to the new one.
+    RowSink a, b;
+    set_view(VIEWS[0]);
+    paint_frame(*scene, a);
+    set_view(VIEWS[1]);
+    paint_frame(*scene, b);
+    set_view(VIEWS[8]);
+    paint_frame(*scene, b);
+    set_view(VIEWS[2]);
+    paint_frame(*scene, a);
+    EXPECT_EQ(a.window, a.frame);
+    EXPECT_TRUE(back_buffer_is_snapshot());
+}
+
+TEST_F(FrameDamage, SinksWithoutRowsGetTheWholeFrame) {
+    CopySink plain; // overrides only present
+    for (const View& v : {VIEWS[0], VIEWS[2], VIEWS[4]}) {
+        set_view(v);
+        paint_frame(*scene, plain);
+        RowSink reference; // a first frame: every row
+        set_view(v);
+        paint_frame(*scene, reference);
+        EXPECT_EQ(plain.pixels, reference.frame) << v.what;
+    }
+    EXPECT_EQ(plain.presents, 3);
+}
+
+TEST_F(FrameDamage, OverlaySmallerThanTheSurfacesPresentsAndResetsTheOverlayWhole) {
+    // Sizes that disagree are outside the tracked case: the whole overlay area is
+    // presented and reset as before, whatever the damage says.
+    scene->overlay_width = 800;
+    scene->overlay_height = 600;
+    RowSink sink;
+    paint_frame(*scene, sink);
+    EXPECT_EQ(sink.full_presents, 1);
+    const DrawSurface& back = scene->back_buffer;
+    for (int32_t y = 0; y < 600; y += 7)
+        for (int32_t x = 0; x < 800; x += 7)
+            ASSERT_EQ(pixel(back, x, y), pixel(scene->desktop_snapshot, x, y)) << x << "," << y;
+}
+
+} // namespace
+} // namespace zembrik::test
