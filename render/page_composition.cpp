@@ -22,10 +22,11 @@ void place_record_rect(Scene& scene, uint16_t x, uint16_t y, uint16_t w, uint16_
 }
 
 // Size of an image surface: the world size of its rectangle, which does not depend on
-// the view, so the same record always gives the same size.
+// the view, so the same record always gives the same size. A size past the int32 range
+// (a huge page) becomes FAILED_COORDINATE, negative, so no surface is made.
 void image_size(const WorldQuad& quad, int32_t& width, int32_t& height) {
-    width = static_cast<int32_t>(round_half_even(quad.corner[1].x - quad.corner[0].x));
-    height = static_cast<int32_t>(round_half_even(quad.corner[3].y - quad.corner[0].y));
+    width = round_to_coordinate(quad.corner[1].x - quad.corner[0].x);
+    height = round_to_coordinate(quad.corner[3].y - quad.corner[0].y);
 }
 
 // Copies the top-left part of the bitmap that fits; the rest of the surface stays black.

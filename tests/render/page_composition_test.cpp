@@ -206,6 +206,28 @@ TEST(PageComposition, OversizedOrInvertedRectanglesGiveEmptySurfaces) {
     EXPECT_EQ(sink.presents, 1);
 }
 
+TEST(PageComposition, RectanglesPastTheIntegerRangeGiveEmptySurfaces) {
+    // On a page this wide the world sizes of these rectangles do not fit in 32 bits.
+    FakeBitmaps bitmaps;
+    bitmaps.add("b", 50, 50, 3);
+    PublicationBuilder pb;
+    pb.bitmap("b", "b.bmp")
+        .image(1, 0, 0, 32767, 100, "b.bmp")
+        .image(1, 0, 0, -32768, 100, "b.bmp")
+        .image(1, 0, 0, 1, 100, "b.bmp"); // about 2.1 million pixels: past the side limit too
+    auto scene = make_scene(pb.get(), bitmaps);
+    release_image_surfaces(*scene);
+    scene->publication.header.page_width = INT32_MAX;
+    scene->publication.header.half_width = INT32_MAX / 2;
+    create_image_surfaces(*scene, 1, bitmaps);
+    const PageComposition& pc = scene->composition;
+    ASSERT_EQ(pc.image_surface_count, 3);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(pc.image_surfaces[i].pixels, nullptr) << i;
+        EXPECT_EQ(pc.image_surfaces[i].width, 0) << i;
+    }
+}
+
 TEST(PageComposition, OnlyTheRequestedPageIsComposed) {
     FakeBitmaps bitmaps;
     bitmaps.add("a", 100, 100, 1);
