@@ -21,30 +21,39 @@ struct DrawSurface {
     std::span<uint32_t> span() { return {pixels, pixel_count()}; }
     std::span<const uint32_t> span() const { return {pixels, pixel_count()}; }
 
-    // Damage: a storage-index range [damage_first, damage_end) holding every pixel that
-    // the render primitives (textured lines, quad fill and outline, pattern fill, block
-    // copy) wrote since clear_damage; empty when damage_first >= damage_end. It may be
-    // wider than the writes. A surface starts wholly damaged (its contents are not known
-    // to match anything); code that writes pixels any other way, or makes the surface
-    // again, calls mark_all_damaged.
-    int64_t damage_first = 0;
-    int64_t damage_end = INT64_MAX;
+    // Damage: a rectangle, columns [damage_left, damage_right) of image rows
+    // [damage_top, damage_bottom), holding every pixel that the render primitives
+    // (textured lines, quad fill and outline, pattern fill, block copy) wrote since
+    // clear_damage; empty when either side is empty. It may be larger than the writes,
+    // and its right and bottom may lie past the surface (read them clipped). A surface
+    // starts wholly damaged (its contents are not known to match anything); code that
+    // writes pixels any other way, or makes the surface again, calls mark_all_damaged.
+    int32_t damage_left = 0;
+    int32_t damage_top = 0;
+    int32_t damage_right = INT32_MAX;
+    int32_t damage_bottom = INT32_MAX;
 
-    void add_damage(int64_t first, int64_t end) {
-        if (first >= end) return;
-        if (damage_first >= damage_end) {
-            damage_first = first;
-            damage_end = end;
+    bool has_damage() const { return damage_left < damage_right && damage_top < damage_bottom; }
+    // A half-open rectangle inside the surface.
+    void add_damage(int32_t left, int32_t top, int32_t right, int32_t bottom) {
+        if (left >= right || top >= bottom) return;
+        if (!has_damage()) {
+            damage_left = left;
+            damage_top = top;
+            damage_right = right;
+            damage_bottom = bottom;
             return;
         }
-        if (first < damage_first) damage_first = first;
-        if (end > damage_end) damage_end = end;
+        if (left < damage_left) damage_left = left;
+        if (top < damage_top) damage_top = top;
+        if (right > damage_right) damage_right = right;
+        if (bottom > damage_bottom) damage_bottom = bottom;
     }
     void mark_all_damaged() {
-        damage_first = 0;
-        damage_end = INT64_MAX;
+        damage_left = damage_top = 0;
+        damage_right = damage_bottom = INT32_MAX;
     }
-    void clear_damage() { damage_first = damage_end = 0; }
+    void clear_damage() { damage_left = damage_top = damage_right = damage_bottom = 0; }
 };
 
 // Makes a black surface that owns its pixels; a non-positive size gives an empty one.

@@ -33,29 +33,29 @@ void draw_video_on_page(Scene& scene) {
 
 namespace {
 
-// The image rows that hold a storage-index range of the surface (bottom-up rows).
-FrameRows rows_of(const DrawSurface& s, int64_t first, int64_t end) {
-    const int64_t count = static_cast<int64_t>(s.pixel_count());
-    first = std::max<int64_t>(first, 0);
-    end = std::min(end, count);
-    if (first >= end) return {};
-    const int64_t w = s.width, h = s.height;
-    return {static_cast<int32_t>(h - 1 - (end - 1) / w), static_cast<int32_t>(h - first / w)};
+FrameRect clipped(FrameRect r, int32_t width, int32_t height) {
+    r.right = std::min(r.right, width);
+    r.bottom = std::min(r.bottom, height);
+    if (r.left >= r.right || r.top >= r.bottom) return {};
+    return r;
 }
 
-FrameRows join(FrameRows a, FrameRows b, int32_t height) {
-    a.bottom = std::min(a.bottom, height);
-    b.bottom = std::min(b.bottom, height);
-    if (a.top >= a.bottom) return b;
-    if (b.top >= b.bottom) return a;
-    return {std::min(a.top, b.top), std::max(a.bottom, b.bottom)};
+bool empty(const FrameRect& r) {
+    return r.left >= r.right || r.top >= r.bottom;
+}
+
+FrameRect join(FrameRect a, FrameRect b) {
+    if (empty(a)) return b;
+    if (empty(b)) return a;
+    return {std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
+            std::max(a.bottom, b.bottom)};
 }
 
 // Outside its damage back_buffer still equals the snapshot (every frame ends that
 // way), so the present need only cover this frame's damage and the last one's, and
 // the reset need only copy this frame's damage back. Only when both surfaces have the
 // overlay size; otherwise the whole overlay is presented and reset as it always was.
-void present_and_reset(Scene& scene, FrameSink& sink, FrameRows& last_drawn) {
+void present_and_reset(Scene& scene, FrameSink& sink, FrameRect& last_drawn) {
     DrawSurface& back = scene.back_buffer;
     const DrawSurface& snapshot = scene.desktop_snapshot;
     const bool tracked = back.pixels != nullptr && snapshot.pixels != nullptr &&
@@ -66,19 +66,21 @@ void present_and_reset(Scene& scene, FrameSink& sink, FrameRows& last_drawn) {
         block_copy(back, 0, 0, scene.overlay_width, scene.overlay_height, snapshot, 0, 0);
         // Not known to equal the snapshot anywhere, should the sizes come to agree.
         back.mark_all_damaged();
-        last_drawn = {0, INT32_MAX};
+        last_drawn = {0, 0, INT32_MAX, INT32_MAX};
         return;
     }
-    const FrameRows drawn = rows_of(back, back.damage_first, back.damage_end);
-    sink.present_changed(back, back.width, back.height, join(drawn, last_drawn, back.height));
+    const int32_t w = back.width, h = back.height;
+    const FrameRect drawn =
+        clipped({back.damage_left, back.damage_top, back.damage_right, back.damage_bottom}, w, h);
+    sink.present_changed(back, w, h, join(drawn, clipped(last_drawn, w, h)));
     last_drawn = drawn;
-    // Same size and layout: the damaged range is one contiguous copy.
-    const int64_t count = static_cast<int64_t>(back.pixel_count());
-    const int64_t first = std::max<int64_t>(back.damage_first, 0);
-    const int64_t end = std::min(back.damage_end, count);
-    if (first < end)
-        std::memcpy(back.pixels + first, snapshot.pixels + first,
-                    static_cast<std::size_t>(end - first) * sizeof(uint32_t));
+    // Same size and layout: the damaged rows are one contiguous copy, which runs faster
+    // than a copy per row of only the damaged columns, even at half the width.
+    if (!empty(drawn)) {
+        const std::size_t first = storage_index(w, h, 0, drawn.bottom - 1);
+        const std::size_t count = static_cast<std::size_t>(drawn.bottom - drawn.top) * w;
+        std::memcpy(back.pixels + first, snapshot.pixels + first, count * 4);
+    }
     back.clear_damage();
 }
 

@@ -16,9 +16,11 @@ constexpr int32_t VIDEO_HEIGHT = 172;
 constexpr int32_t VIDEO_PAGE_X = 40; // where the video frame lies in page_surface
 constexpr int32_t VIDEO_PAGE_Y = 50;
 
-// Image rows [top, bottom), counted from the top.
-struct FrameRows {
+// Columns [left, right) of image rows [top, bottom), rows counted from the top.
+struct FrameRect {
+    int32_t left = 0;
     int32_t top = 0;
+    int32_t right = 0;
     int32_t bottom = 0;
 };
 
@@ -28,23 +30,23 @@ class FrameSink {
     virtual ~FrameSink() = default;
     virtual void present(const DrawSurface& back_buffer, int32_t width, int32_t height) = 0;
 
-    // The same frame, with the rows where it can differ from the previous frame that
-    // paint_frame gave this sink: outside them both are the desktop snapshot. The first
-    // frame a sink gets has every row changed. A sink may copy only these rows when its
-    // window still holds that previous frame; one whose window lost its contents (an
-    // expose, a resize, a new window) copies the whole frame, which is what this
-    // default does.
+    // The same frame, with the rectangle where it can differ from the previous frame
+    // that paint_frame gave this sink: outside it both are the desktop snapshot. The
+    // first frame a sink gets has the whole overlay changed. A sink may copy only this
+    // rectangle (or its rows) when its window still holds that previous frame; one whose
+    // window lost its contents (an expose, a resize, a new window) copies the whole
+    // frame, which is what this default does.
     virtual void present_changed(const DrawSurface& back_buffer, int32_t width, int32_t height,
-                                 FrameRows changed) {
+                                 FrameRect changed) {
         (void)changed;
         present(back_buffer, width, height);
     }
 
   private:
     friend void paint_frame(Scene& scene, FrameSink& sink);
-    // The rows the last frame presented here drew over the snapshot; all of them
-    // before the first.
-    FrameRows last_drawn_{0, INT32_MAX};
+    // What the last frame presented here drew over the snapshot; everything before the
+    // first.
+    FrameRect last_drawn_{0, 0, INT32_MAX, INT32_MAX};
 };
 
 void paint_frame(Scene& scene, FrameSink& sink);

@@ -35,12 +35,10 @@ const uint32_t* row_of(const DrawSurface& s, int64_t y) {
     return s.pixels + storage_index(s.width, s.height, 0, static_cast<int32_t>(y));
 }
 
-// Damage for whole image rows top..bottom (inclusive, inside the surface): rows are
-// stored bottom-up, so they are the storage indices from the bottom one's start to
-// the end of the top one.
-void damage_rows(DrawSurface& s, int64_t top, int64_t bottom) {
-    const int64_t w = s.width, h = s.height;
-    s.add_damage(w * (h - 1 - bottom), w * (h - top));
+// Damage for a half-open rectangle already clipped to the surface.
+void damage(DrawSurface& s, int64_t left, int64_t top, int64_t right, int64_t bottom) {
+    s.add_damage(static_cast<int32_t>(left), static_cast<int32_t>(top), static_cast<int32_t>(right),
+                 static_cast<int32_t>(bottom));
 }
 
 // One edge of the path walked down the rows it spans: the first pixel column at or
@@ -105,12 +103,12 @@ void fill_path(DrawSurface& dst, const ScreenPoint (&p)[4], uint32_t pixel) {
     const int64_t first = std::max<int64_t>(top, 0);
     const int64_t last = std::min<int64_t>(bottom - 1, dst.height - 1);
     if (first > last) return;
-    damage_rows(dst, first, last);
     EdgeWalk edges[4];
     int edge_count = 0;
     for (int e = 0; e < 4; ++e)
         if (start_edge(edges[edge_count], p[e], p[(e + 1) & 3], first)) ++edge_count;
     const int64_t width = dst.width;
+    int64_t left = width, right = 0; // of the spans filled
     for (int64_t y = first; y <= last; ++y) {
         int64_t cross[4];
         int count = 0;
@@ -124,10 +122,14 @@ void fill_path(DrawSurface& dst, const ScreenPoint (&p)[4], uint32_t pixel) {
                 cross[i] = cross[i - 1];
             cross[i] = c;
         }
+        if (count < 2) continue;
         uint32_t* row = row_of(dst, y);
         for (int i = 0; i + 1 < count; i += 2)
             std::fill(row + cross[i], row + cross[i + 1], pixel);
+        left = std::min(left, cross[0]);
+        right = std::max(right, cross[(count & ~1) - 1]); // the end of the last span
     }
+    damage(dst, left, first, right, last + 1);
 }
 
 void plot(DrawSurface& dst, int64_t x, int64_t y, uint32_t pixel) {
@@ -162,11 +164,10 @@ void stroke_segment(DrawSurface& dst, ScreenPoint a, ScreenPoint b, uint32_t pix
         i_last = std::min(i_last, major0);
     }
     if (i_first > i_last) return;
-    // Every plotted pixel lies in the rows between the ends, clipped to the surface.
-    const int64_t top = std::max<int64_t>(std::min(a.y, b.y), 0);
-    const int64_t bottom = std::min<int64_t>(std::max(a.y, b.y), dst.height - 1);
-    if (top > bottom) return;
-    damage_rows(dst, top, bottom);
+    // Every plotted pixel lies in the box of the two ends, clipped to the surface.
+    damage(dst, std::max<int64_t>(std::min(a.x, b.x), 0), std::max<int64_t>(std::min(a.y, b.y), 0),
+           std::min<int64_t>(std::max(a.x, b.x), dst.width - 1) + 1,
+           std::min<int64_t>(std::max(a.y, b.y), dst.height - 1) + 1);
 
     // minor offset at step i = floor((2 i minor_len + major_len) / (2 major_len)).
     const int64_t denominator = 2 * major_len;
@@ -201,7 +202,7 @@ void pattern_fill(DrawSurface& dst, int32_t x, int32_t y, int32_t width, int32_t
     const int64_t y1 = std::min<int64_t>(static_cast<int64_t>(y) + height, dst.height);
     if (x0 >= x1 || y0 >= y1) return;
     const uint32_t pixel = colorref_to_pixel(colour);
-    damage_rows(dst, y0, y1 - 1);
+    damage(dst, x0, y0, x1, y1);
     for (int64_t row = y0; row < y1; ++row) {
         uint32_t* r = row_of(dst, row);
         std::fill(r + x0, r + x1, pixel);
@@ -223,7 +224,7 @@ void block_copy(DrawSurface& dst, int32_t dx, int32_t dy, int32_t width, int32_t
     // A copy within one surface moving down the image walks upward from the bottom, so
     // no source row is overwritten before it is read.
     const bool reverse = dst.pixels == src.pixels && dy > sy;
-    damage_rows(dst, dy + r0, dy + r1 - 1);
+    damage(dst, dx + c0, dy + r0, dx + c1, dy + r1);
     for (int64_t k = 0; k < r1 - r0; ++k) {
         const int64_t r = reverse ? r1 - 1 - k : r0 + k;
         std::memmove(row_of(dst, dy + r) + dx + c0, row_of(src, sy + r) + sx + c0, bytes);

@@ -15,6 +15,19 @@ int64_t clamp_end(int32_t v, int32_t limit) {
     return v > limit ? limit : v;
 }
 
+// Damage over the storage indices lowest..highest (inside the surface): the image rows
+// they span, and the columns left..right when the walk kept to them, else every column
+// (a step that left the row's ends wrapped into the next or previous storage row).
+void damage_walk(DrawSurface& dst, int64_t lowest, int64_t highest, int64_t left, int64_t right) {
+    const int64_t w = dst.width, h = dst.height;
+    if (left < 0 || right >= w) {
+        left = 0;
+        right = w - 1;
+    }
+    dst.add_damage(static_cast<int32_t>(left), static_cast<int32_t>(h - 1 - highest / w),
+                   static_cast<int32_t>(right + 1), static_cast<int32_t>(h - lowest / w));
+}
+
 // One line after classification and clamping: where it starts, how it moves and how
 // its texels advance.
 struct Walk {
@@ -69,7 +82,7 @@ uint32_t walk_checked(const Walk& wk, DrawSurface& dst, int64_t pixel_count,
                 highest = std::max(highest, p);
             }
     }
-    dst.add_damage(lowest, highest + 1);
+    if (highest >= 0) damage_walk(dst, lowest, highest, 0, dst.width - 1);
     return last;
 }
 
@@ -83,7 +96,8 @@ uint32_t walk_fast(const Walk& wk, uint32_t* dst, const uint32_t* src, uint64_t 
                    int64_t texels, int64_t src_width, uint32_t last) {
     const int64_t across = wk.across, across2 = 2 * wk.across;
     const int64_t major_move = wk.major_move, minor_move = wk.minor_move;
-    const uint32_t slope16 = wk.slope16;
+    const uint32_t slope16 = wk.slope16, tex_step = wk.tex_step;
+    const int64_t steps = wk.steps;
     int64_t pos = wk.pos;
     uint32_t slope_acc = 0;
     uint32_t previous_whole = 0;
@@ -100,7 +114,7 @@ uint32_t walk_fast(const Walk& wk, uint32_t* dst, const uint32_t* src, uint64_t 
     uint64_t remainder = 0;
     int64_t texel = texels;
 
-    for (int64_t k = 1; k <= wk.steps; ++k) {
+    for (int64_t k = 1; k <= steps; ++k) {
         slope_acc += slope16;
         const uint32_t whole = slope_acc >> 16;
         // Without wrap-around the whole part grows by 0 or 1 per step.
@@ -108,7 +122,7 @@ uint32_t walk_fast(const Walk& wk, uint32_t* dst, const uint32_t* src, uint64_t 
         previous_whole = whole;
 
         if constexpr (MODE == ROW_RUN) {
-            tex_acc += wk.tex_step;
+            tex_acc += tex_step;
             texel = texels + (tex_acc >> 8);
         } else {
             texel -= row_jump;
@@ -194,7 +208,13 @@ void draw_textured_line(RasterState& raster, DrawSurface& dst, int32_t x1, int32
         const int64_t highest =
             wk.pos + std::max(major_a, major_b) + std::max<int64_t>(0, minor_b) + 2 * wk.across;
         if (lowest >= 0 && highest < pixel_count) {
-            dst.add_damage(lowest, highest + 1);
+            // Columns: an x-major walk visits xs + k * step for k = 1..steps, a y-major
+            // one xs up to minor_total pixels aside, plus the two pixels to the right.
+            const int64_t dir = x_forward ? 1 : -1;
+            const int64_t reach = x_major ? wk.steps * dir : minor_total * dir;
+            const int64_t near = x_major ? dir : 0;
+            damage_walk(dst, lowest, highest, xs + std::min(near, reach),
+                        xs + std::max(near, reach) + (x_major ? 0 : 2));
             // The texel index is monotone too: its first and last fetch bound the rest.
             int64_t first, final;
             if (mode == ROW_RUN) {

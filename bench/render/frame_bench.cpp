@@ -27,23 +27,37 @@
 namespace zembrik::bench {
 namespace {
 
-// The present step of a window that keeps its contents: a copy of the changed rows
-// (the whole frame when it gets one without rows).
+// The present step of a window that keeps its contents: a copy of the changed
+// rectangle, or of the whole rows it spans (the whole frame when it gets one without
+// a rectangle).
 class WindowSink final : public FrameSink {
   public:
-    explicit WindowSink(std::size_t pixels) : window(pixels) {}
+    explicit WindowSink(std::size_t pixels, bool whole_rows = false)
+        : window(pixels), whole_rows_(whole_rows) {}
     void present(const DrawSurface& back_buffer, int32_t, int32_t) override {
         std::memcpy(window.data(), back_buffer.pixels, back_buffer.pixel_count() * 4);
     }
     void present_changed(const DrawSurface& back_buffer, int32_t width, int32_t height,
-                         FrameRows changed) override {
-        if (changed.top >= changed.bottom) return;
-        // Rows are stored bottom-up: image rows top..bottom-1 are one contiguous run.
-        const std::size_t first = storage_index(width, height, 0, changed.bottom - 1);
-        const std::size_t count = static_cast<std::size_t>(changed.bottom - changed.top) * width;
-        std::memcpy(window.data() + first, back_buffer.pixels + first, count * 4);
+                         FrameRect changed) override {
+        if (changed.left >= changed.right || changed.top >= changed.bottom) return;
+        if (whole_rows_) {
+            // Rows are stored bottom-up: image rows top..bottom-1 are one contiguous run.
+            const std::size_t first = storage_index(width, height, 0, changed.bottom - 1);
+            const std::size_t count =
+                static_cast<std::size_t>(changed.bottom - changed.top) * width;
+            std::memcpy(window.data() + first, back_buffer.pixels + first, count * 4);
+            return;
+        }
+        const std::size_t bytes = static_cast<std::size_t>(changed.right - changed.left) * 4;
+        for (int32_t y = changed.top; y < changed.bottom; ++y) {
+            const std::size_t at = storage_index(width, height, changed.left, y);
+            std::memcpy(window.data() + at, back_buffer.pixels + at, bytes);
+        }
     }
     std::vector<uint32_t> window;
+
+  private:
+    bool whole_rows_;
 };
 
 // The frame as it was before the damage ranges: back_buffer marked wholly changed,
@@ -292,9 +306,10 @@ void check_agreement(Scene& scene, const std::vector<uint32_t>& ours_bottom_up,
     }
 }
 
+// Range 0: the window takes the changed rectangle; 1: the whole rows it spans.
 void BM_flat_front_vs_pixman(benchmark::State& state) {
     auto scene = make_scene(CASES[0]);
-    WindowSink sink(scene->back_buffer.pixel_count());
+    WindowSink sink(scene->back_buffer.pixel_count(), state.range(0) == 1);
     paint_frame(*scene, sink);
     PixmanFrame peer(*scene);
     peer.paint(*scene);
@@ -312,7 +327,7 @@ void BM_flat_front_vs_pixman(benchmark::State& state) {
             benchmark::ClobberMemory();
         });
 }
-BENCHMARK(BM_flat_front_vs_pixman)->UseManualTime();
+BENCHMARK(BM_flat_front_vs_pixman)->Arg(0)->Arg(1)->UseManualTime();
 
 // The same with both copies of the whole overlay every frame on our side too.
 void BM_flat_front_full_copies_vs_pixman(benchmark::State& state) {

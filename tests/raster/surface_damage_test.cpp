@@ -1,5 +1,5 @@
-// Every render primitive widens the damage of its destination over each pixel it
-// writes, for ends inside, across and far outside the surface; a frame resets only
+// Every render primitive widens the damage rectangle of its destination over each
+// pixel it writes, for ends inside, across and far outside the surface; a frame resets only
 // that range from the snapshot, so a write outside it would stay on screen.
 #include "raster_test_support.h"
 #include "render/surface_ops.h"
@@ -101,36 +101,40 @@ TEST(SurfaceDamage, EveryWriteLiesInsideTheDamage) {
                               static_cast<int32_t>(r.between(1, 30)));
             dst.surface.clear_damage();
             primitive.draw(r, dst.surface, src);
-            const int64_t count = static_cast<int64_t>(dst.surface.pixel_count());
-            int64_t lowest = count, highest = -1;
-            for (int64_t p = 0; p < count; ++p)
-                if (dst.surface.pixels[p] != 0) {
-                    lowest = std::min(lowest, p);
-                    highest = std::max(highest, p);
+            const DrawSurface& s = dst.surface;
+            for (int32_t y = 0; y < h; ++y)
+                for (int32_t x = 0; x < w; ++x) {
+                    if (dst.at(x, y) == 0) continue;
+                    ASSERT_TRUE(s.damage_left <= x && x < s.damage_right && s.damage_top <= y &&
+                                y < s.damage_bottom)
+                        << primitive.name << " case " << i << ": (" << x << ", " << y
+                        << ") outside columns " << s.damage_left << ".." << s.damage_right
+                        << ", rows " << s.damage_top << ".." << s.damage_bottom;
                 }
-            if (highest < 0) continue; // nothing written; any damage is allowed
-            ASSERT_LE(dst.surface.damage_first, lowest) << primitive.name << " case " << i;
-            ASSERT_GT(dst.surface.damage_end, highest) << primitive.name << " case " << i;
         }
     }
 }
 
 TEST(SurfaceDamage, GrowsByUnionAndStartsFromNothingAfterAClear) {
     DrawSurface s;
-    EXPECT_LT(s.damage_first, s.damage_end); // a new surface is wholly damaged
+    EXPECT_TRUE(s.has_damage()); // a new surface is wholly damaged
+    EXPECT_EQ(s.damage_right, INT32_MAX);
+    EXPECT_EQ(s.damage_bottom, INT32_MAX);
     s.clear_damage();
-    EXPECT_GE(s.damage_first, s.damage_end);
-    s.add_damage(50, 60);
-    EXPECT_EQ(s.damage_first, 50);
-    EXPECT_EQ(s.damage_end, 60);
-    s.add_damage(10, 20); // a gap between the two is covered too: one range
-    s.add_damage(55, 58);
-    s.add_damage(30, 30); // empty: no change
-    EXPECT_EQ(s.damage_first, 10);
-    EXPECT_EQ(s.damage_end, 60);
+    EXPECT_FALSE(s.has_damage());
+    s.add_damage(50, 5, 60, 8);
+    s.add_damage(10, 20, 12, 30); // the box around both: one rectangle
+    s.add_damage(55, 6, 58, 7);
+    s.add_damage(30, 1, 30, 40); // empty: no change
+    s.add_damage(0, 3, 90, 3);
+    EXPECT_EQ(s.damage_left, 10);
+    EXPECT_EQ(s.damage_top, 5);
+    EXPECT_EQ(s.damage_right, 60);
+    EXPECT_EQ(s.damage_bottom, 30);
     s.mark_all_damaged();
-    EXPECT_EQ(s.damage_first, 0);
-    EXPECT_EQ(s.damage_end, INT64_MAX);
+    EXPECT_EQ(s.damage_left, 0);
+    EXPECT_EQ(s.damage_top, 0);
+    EXPECT_EQ(s.damage_right, INT32_MAX);
 }
 
 } // namespace

@@ -1,6 +1,6 @@
-// Frames reset back_buffer only where they drew and tell the sink which rows changed
-// since the frame it got before. A sink that copies only those rows into a window it
-// keeps must hold exactly the frame, and back_buffer must be the snapshot again after
+// Frames reset back_buffer only where they drew and tell the sink which rectangle
+// changed since the frame it got before. A sink that copies only that rectangle into a
+// window it keeps must hold exactly the frame, and back_buffer must be the snapshot again after
 // every frame, through a run of views that grow, shrink, turn, flip and leave the
 // screen.
 #include "render/frame.h"
@@ -19,34 +19,33 @@
 namespace zembrik::test {
 namespace {
 
-// A window that keeps its contents between frames and takes only the changed rows;
-// `frame` is the whole frame, for comparison.
-class RowSink final : public FrameSink {
+// A window that keeps its contents between frames and takes only the changed
+// rectangle; `frame` is the whole frame, for comparison.
+class RectSink final : public FrameSink {
   public:
     void present(const DrawSurface& back_buffer, int32_t width, int32_t height) override {
         take_frame(back_buffer);
         window = frame;
-        changed = {0, height};
+        changed = {0, 0, width, height};
         ++full_presents;
-        (void)width;
     }
     void present_changed(const DrawSurface& back_buffer, int32_t width, int32_t height,
-                         FrameRows rows) override {
+                         FrameRect rect) override {
         take_frame(back_buffer);
         ASSERT_EQ(width, back_buffer.width);
         ASSERT_EQ(height, back_buffer.height);
-        ASSERT_LE(0, rows.top);
-        ASSERT_LE(rows.top, rows.bottom);
-        ASSERT_LE(rows.bottom, height);
+        ASSERT_TRUE(0 <= rect.left && rect.left <= rect.right && rect.right <= width);
+        ASSERT_TRUE(0 <= rect.top && rect.top <= rect.bottom && rect.bottom <= height);
         if (window.empty()) window.assign(frame.size(), 0xFFFFFFFFu); // nothing shown yet
-        for (int32_t y = rows.top; y < rows.bottom; ++y) {
-            const std::size_t at = storage_index(width, height, 0, y);
-            std::memcpy(window.data() + at, frame.data() + at, static_cast<std::size_t>(width) * 4);
+        for (int32_t y = rect.top; y < rect.bottom; ++y) {
+            const std::size_t at = storage_index(width, height, rect.left, y);
+            std::memcpy(window.data() + at, frame.data() + at,
+                        static_cast<std::size_t>(rect.right - rect.left) * 4);
         }
-        changed = rows;
+        changed = rect;
     }
     std::vector<uint32_t> frame, window;
-    FrameRows changed;
+    FrameRect changed;
     int full_presents = 0;
 
   private:
@@ -102,39 +101,45 @@ class FrameDamage : public ::testing::Test {
     std::unique_ptr<Scene> scene = make_embedded_scene(bitmaps);
 };
 
-TEST_F(FrameDamage, ChangedRowsCarryEveryChangeAndTheResetRestoresTheSnapshot) {
-    RowSink sink;
-    bool some_rows_skipped = false;
+TEST_F(FrameDamage, ChangedRectangleCarriesEveryChangeAndTheResetRestoresTheSnapshot) {
+    RectSink sink;
+    bool some_rows_skipped = false, some_columns_skipped = false;
     for (const View& v : VIEWS) {
         set_view(v);
         paint_frame(*scene, sink);
         ASSERT_EQ(sink.window, sink.frame) << v.what;
         ASSERT_TRUE(back_buffer_is_snapshot()) << v.what;
         some_rows_skipped |= sink.changed.bottom - sink.changed.top < scene->overlay_height;
+        some_columns_skipped |= sink.changed.right - sink.changed.left < scene->overlay_width;
     }
     EXPECT_EQ(sink.full_presents, 0);
-    // The far sheets cover a small part of the screen: their rows, and no others, go.
+    // The far sheets cover a small part of the screen: only their part goes.
     EXPECT_TRUE(some_rows_skipped);
+    EXPECT_TRUE(some_columns_skipped);
 }
 
-TEST_F(FrameDamage, FirstFrameOfASinkChangesEveryRow) {
-    paint_frame(*scene, *std::make_unique<RowSink>()); // a sink that then goes away
+TEST_F(FrameDamage, FirstFrameOfASinkChangesEverything) {
+    paint_frame(*scene, *std::make_unique<RectSink>()); // a sink that then goes away
     set_view(VIEWS[2]);
-    RowSink fresh;
+    RectSink fresh;
     paint_frame(*scene, fresh);
+    EXPECT_EQ(fresh.changed.left, 0);
     EXPECT_EQ(fresh.changed.top, 0);
+    EXPECT_EQ(fresh.changed.right, scene->overlay_width);
     EXPECT_EQ(fresh.changed.bottom, scene->overlay_height);
     EXPECT_EQ(fresh.window, fresh.frame);
-    paint_frame(*scene, fresh); // the same view again: only the sheet's rows
+    paint_frame(*scene, fresh); // the same view again: only the sheet's part
+    EXPECT_GT(fresh.changed.left, 0);
     EXPECT_GT(fresh.changed.top, 0);
+    EXPECT_LT(fresh.changed.right, scene->overlay_width);
     EXPECT_LT(fresh.changed.bottom, scene->overlay_height);
     EXPECT_EQ(fresh.window, fresh.frame);
 }
 
 TEST_F(FrameDamage, EachSinkGetsTheChangesSinceItsOwnLastFrame) {
-    // Sink a misses the frames that b shows; its next rows must still bring its window
+    // Sink a misses the frames that b shows; its next rectangle must still bring its window
     // from its own last frame (the start view) to the new one.
-    RowSink a, b;
+    RectSink a, b;
     set_view(VIEWS[0]);
     paint_frame(*scene, a);
     set_view(VIEWS[1]);
@@ -147,12 +152,12 @@ TEST_F(FrameDamage, EachSinkGetsTheChangesSinceItsOwnLastFrame) {
     EXPECT_TRUE(back_buffer_is_snapshot());
 }
 
-TEST_F(FrameDamage, SinksWithoutRowsGetTheWholeFrame) {
+TEST_F(FrameDamage, SinksWithoutRectanglesGetTheWholeFrame) {
     CopySink plain; // overrides only present
     for (const View& v : {VIEWS[0], VIEWS[2], VIEWS[4]}) {
         set_view(v);
         paint_frame(*scene, plain);
-        RowSink reference; // a first frame: every row
+        RectSink reference; // a first frame: everything
         set_view(v);
         paint_frame(*scene, reference);
         EXPECT_EQ(plain.pixels, reference.frame) << v.what;
@@ -165,7 +170,7 @@ TEST_F(FrameDamage, OverlaySmallerThanTheSurfacesPresentsAndResetsTheOverlayWhol
     // presented and reset as before, whatever the damage says.
     scene->overlay_width = 800;
     scene->overlay_height = 600;
-    RowSink sink;
+    RectSink sink;
     paint_frame(*scene, sink);
     EXPECT_EQ(sink.full_presents, 1);
     const DrawSurface& back = scene->back_buffer;
