@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <cwchar>
 
 // GDI's rules, once. A coordinate (X, Y) names the pixel whose top-left corner it is;
 // path and pen both work on the lattice of those pixels' centres (X + 0.5, Y + 0.5),
@@ -93,6 +94,18 @@ void next_row(EdgeWalk& e) {
     }
 }
 
+// A run of one pixel word. Where wchar_t is a 32-bit word the C library's wmemset
+// (vectorised for the machine it runs on) fills it; elsewhere std::fill does.
+void fill_span(uint32_t* first, uint32_t* last, uint32_t pixel) {
+    if constexpr (sizeof(wchar_t) == sizeof(uint32_t)) {
+        if (last > first)
+            std::wmemset(reinterpret_cast<wchar_t*>(first), static_cast<wchar_t>(pixel),
+                         static_cast<std::size_t>(last - first));
+    } else {
+        std::fill(first, last, pixel);
+    }
+}
+
 void fill_path(DrawSurface& dst, const ScreenPoint (&p)[4], uint32_t pixel) {
     int64_t top = p[0].y, bottom = p[0].y;
     for (const ScreenPoint& c : p) {
@@ -125,7 +138,7 @@ void fill_path(DrawSurface& dst, const ScreenPoint (&p)[4], uint32_t pixel) {
         if (count < 2) continue;
         uint32_t* row = row_of(dst, y);
         for (int i = 0; i + 1 < count; i += 2)
-            std::fill(row + cross[i], row + cross[i + 1], pixel);
+            fill_span(row + cross[i], row + cross[i + 1], pixel);
         left = std::min(left, cross[0]);
         right = std::max(right, cross[(count & ~1) - 1]); // the end of the last span
     }
@@ -205,7 +218,7 @@ void pattern_fill(DrawSurface& dst, int32_t x, int32_t y, int32_t width, int32_t
     damage(dst, x0, y0, x1, y1);
     for (int64_t row = y0; row < y1; ++row) {
         uint32_t* r = row_of(dst, row);
-        std::fill(r + x0, r + x1, pixel);
+        fill_span(r + x0, r + x1, pixel);
     }
 }
 
