@@ -4,9 +4,10 @@
 //   render_frame_bench --benchmark_repetitions=9 --benchmark_report_aggregates_only=true
 //
 // prints the medians; the counters "ratio" of the side-by-side benchmarks are the
-// figures to compare with their bars (worst / floor <= 10, ours / pixman <= 0.6). The
-// "full_copies" variants make our frame copy the whole overlay twice, as it did
-// before it tracked the rows it drew; the pixman side always does.
+// figures to compare with their bars (worst / floor <= 10, ours / pixman <= 0.6). Our
+// window takes the changed rectangle (BM_flat_front_vs_pixman/0) or the whole rows it
+// spans (/1); the "full_copies" variants make our frame copy the whole overlay twice,
+// as it did before it tracked what it drew. The pixman side always copies it whole.
 #include "bench/render/pixman_frame.h"
 #include "render/frame.h"
 #include "render/scene.h"
