@@ -9,8 +9,10 @@ extern "C" {
 }
 
 #include <algorithm>
+#include <bit>
 #include <cstddef>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 namespace zembrik {
@@ -197,6 +199,28 @@ FfmpegClipDecoder::Advance FfmpegClipDecoder::advance_to(int64_t target) {
     return Advance::failed;
 }
 
+namespace {
+
+// Blue, green, red bytes (then padding for 32-bit pixels) to 0x00RRGGBB words. Every
+// pixel but the last loads one whole little-endian word and drops its top byte, which
+// is several times faster than three byte loads; the last reads only its own three
+// bytes, so no read goes past the row.
+template <int STEP> void repack_row(const uint8_t* src, uint32_t* dst, int32_t width) {
+    static_assert(std::endian::native == std::endian::little);
+    int32_t x = 0;
+    for (; x + 1 < width; ++x, src += STEP) {
+        uint32_t word;
+        std::memcpy(&word, src, sizeof word);
+        dst[x] = word & 0x00FFFFFFu;
+    }
+    if (x < width) {
+        dst[x] = static_cast<uint32_t>(src[0]) | static_cast<uint32_t>(src[1]) << 8 |
+                 static_cast<uint32_t>(src[2]) << 16;
+    }
+}
+
+} // namespace
+
 bool FfmpegClipDecoder::convert(const AVFrame& frame) {
     const auto source_format = static_cast<AVPixelFormat>(frame.format);
     const int32_t width = std::min(frame.width, buffer_width_);
@@ -210,11 +234,10 @@ bool FfmpegClipDecoder::convert(const AVFrame& frame) {
         for (int32_t y = 0; y < height; ++y) {
             const uint8_t* src = frame.data[0] + static_cast<std::ptrdiff_t>(y) * frame.linesize[0];
             uint32_t* dst = pixels_.data() + static_cast<std::size_t>(y) * buffer_width_;
-            const int32_t step = packed24 ? 3 : 4;
-            for (int32_t x = 0; x < width; ++x, src += step) {
-                dst[x] = static_cast<uint32_t>(src[0]) | static_cast<uint32_t>(src[1]) << 8 |
-                         static_cast<uint32_t>(src[2]) << 16;
-            }
+            if (packed24)
+                repack_row<3>(src, dst, width);
+            else
+                repack_row<4>(src, dst, width);
         }
         shown_width_ = width;
         shown_height_ = height;
