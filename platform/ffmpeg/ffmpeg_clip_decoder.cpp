@@ -101,7 +101,10 @@ bool FfmpegClipDecoder::open(const char* file_name) {
     }
     buffer_width_ = std::min(par->width, crop_width_);
     buffer_height_ = std::min(par->height, crop_height_);
-    pixels_.assign(static_cast<std::size_t>(buffer_width_) * buffer_height_, 0u);
+    buffer_stride_ =
+        (buffer_width_ + SCALER_BLOCK_PIXELS - 1) / SCALER_BLOCK_PIXELS * SCALER_BLOCK_PIXELS;
+    pixels_.assign(static_cast<std::size_t>(buffer_stride_) * buffer_height_ + SCALER_BLOCK_PIXELS,
+                   0u);
     first_ts_ = stream->start_time != AV_NOPTS_VALUE ? stream->start_time : 0;
     if (stream->nb_frames > 0) frame_count_ = stream->nb_frames;
     at_start_ = true;
@@ -121,7 +124,7 @@ void FfmpegClipDecoder::close() {
     avformat_close_input(&format_);
     pixels_.clear();
     pixels_.shrink_to_fit();
-    buffer_width_ = buffer_height_ = shown_width_ = shown_height_ = 0;
+    buffer_width_ = buffer_stride_ = buffer_height_ = shown_width_ = shown_height_ = 0;
     first_ts_ = 0;
     frame_ts_ = pending_ts_ = shown_index_ = frame_count_ = -1;
     draining_ = false;
@@ -233,7 +236,7 @@ bool FfmpegClipDecoder::convert(const AVFrame& frame) {
         const bool packed24 = source_format == AV_PIX_FMT_BGR24;
         for (int32_t y = 0; y < height; ++y) {
             const uint8_t* src = frame.data[0] + static_cast<std::ptrdiff_t>(y) * frame.linesize[0];
-            uint32_t* dst = pixels_.data() + static_cast<std::size_t>(y) * buffer_width_;
+            uint32_t* dst = pixels_.data() + static_cast<std::size_t>(y) * buffer_stride_;
             if (packed24)
                 repack_row<3>(src, dst, width);
             else
@@ -257,13 +260,13 @@ bool FfmpegClipDecoder::convert(const AVFrame& frame) {
         scaler_format_ = frame.format;
     }
     uint8_t* planes[4] = {reinterpret_cast<uint8_t*>(pixels_.data()), nullptr, nullptr, nullptr};
-    const int strides[4] = {buffer_width_ * 4, 0, 0, 0};
+    const int strides[4] = {buffer_stride_ * 4, 0, 0, 0};
     if (sws_scale(scaler_, frame.data, frame.linesize, 0, height, planes, strides) != height) {
         return false;
     }
     // The unused top byte of each word is not always written as zero.
     for (int32_t y = 0; y < height; ++y) {
-        uint32_t* row = pixels_.data() + static_cast<std::size_t>(y) * buffer_width_;
+        uint32_t* row = pixels_.data() + static_cast<std::size_t>(y) * buffer_stride_;
         for (int32_t x = 0; x < width; ++x) row[x] &= 0x00FFFFFFu;
     }
     shown_width_ = width;
@@ -292,7 +295,7 @@ bool FfmpegClipDecoder::decode(uint32_t index, ClipFrame& out) {
     }
     out.width = shown_width_;
     out.height = shown_height_;
-    out.stride = buffer_width_;
+    out.stride = buffer_stride_;
     out.top_row = pixels_.data();
     return true;
 }

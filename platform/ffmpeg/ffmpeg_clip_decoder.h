@@ -28,6 +28,11 @@ struct ClipDecodeStats {
 
 class FfmpegClipDecoder final : public ClipDecoder {
 public:
+    // The scaler's vector code stores whole 64-byte blocks, past the end of a row and of
+    // the last row: the buffer's rows are aligned to that many pixels and it ends with
+    // one block more, so those stores stay inside it.
+    static constexpr int32_t SCALER_BLOCK_PIXELS = 16;
+
     // crop_width x crop_height: the top-left part of each frame that is converted.
     explicit FfmpegClipDecoder(int32_t crop_width = VIDEO_WIDTH,
                                int32_t crop_height = VIDEO_HEIGHT);
@@ -63,8 +68,9 @@ private:
     int32_t scaler_width_ = 0;
     int32_t scaler_height_ = 0;
     int32_t scaler_format_ = -1;
-    std::vector<uint32_t> pixels_; // buffer_width_ x buffer_height_, top row first
+    std::vector<uint32_t> pixels_; // buffer_stride_ x buffer_height_ + pad, top row first
     int32_t buffer_width_ = 0;
+    int32_t buffer_stride_ = 0; // pixels from one row to the next
     int32_t buffer_height_ = 0;
     int32_t shown_width_ = 0;
     int32_t shown_height_ = 0;

@@ -36,7 +36,9 @@ DrawSurface play(const std::string& path, bool& opened) {
         draw_video_frame(clip, decoder, surface);
     }
     EXPECT_LE(decoder.buffer_bytes(),
-              static_cast<std::size_t>(VIDEO_WIDTH) * VIDEO_HEIGHT * sizeof(uint32_t));
+              (static_cast<std::size_t>(VIDEO_WIDTH) * VIDEO_HEIGHT +
+               FfmpegClipDecoder::SCALER_BLOCK_PIXELS) *
+                  sizeof(uint32_t));
     close_video(clip, decoder);
     return surface;
 }

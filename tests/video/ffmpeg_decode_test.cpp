@@ -139,7 +139,9 @@ TEST(FfmpegDecoder, BufferStaysAtTheInsetSize) {
     EXPECT_EQ(frame.height, VIDEO_HEIGHT);
     EXPECT_EQ(frame.top_row[VIDEO_HEIGHT * frame.stride - 1], test::marker_colour(2));
     EXPECT_LE(decoder.buffer_bytes(),
-              static_cast<std::size_t>(VIDEO_WIDTH) * VIDEO_HEIGHT * sizeof(uint32_t));
+              (static_cast<std::size_t>(VIDEO_WIDTH) * VIDEO_HEIGHT +
+               FfmpegClipDecoder::SCALER_BLOCK_PIXELS) *
+                  sizeof(uint32_t));
 }
 
 } // namespace
