@@ -6,6 +6,9 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=$(nproc)
 fuzz_seconds=${ZEMBRIK_FUZZ_SECONDS:-60}
+# A fixed seed makes the gate replay the same inputs on every run, so it fails on
+# code, not on luck; set ZEMBRIK_FUZZ_SEED to explore elsewhere.
+fuzz_seed=${ZEMBRIK_FUZZ_SEED:-1}
 
 cmake --preset release
 cmake --build --preset release -j "$jobs"
@@ -26,6 +29,6 @@ for fuzzer in build/fuzz/fuzz/*/fuzz_*; do
     seeds=()
     [ -d "fuzz/seeds/$name" ] && seeds=("fuzz/seeds/$name")
     echo "== $name for ${fuzz_seconds}s"
-    "$fuzzer" -max_total_time="$fuzz_seconds" -print_final_stats=1 "$corpus" "${seeds[@]}"
+    "$fuzzer" -seed="$fuzz_seed" -max_total_time="$fuzz_seconds" -print_final_stats=1 "$corpus" "${seeds[@]}"
 done
 echo "fuzzers: no finding"
