@@ -2,6 +2,27 @@
 
 namespace zembrik {
 
+namespace {
+
+// A frame often starts with its sources out of cache (the overlay copies and whatever
+// ran between frames evict them), and one line's walk is too short for the hardware to
+// fetch its row ahead: each line asks for the row of the line PREFETCH_LINES after it.
+constexpr int32_t PREFETCH_LINES = 2;
+constexpr int32_t PIXELS_PER_CACHE_LINE = 16; // 64-byte lines
+
+void prefetch_row(const uint32_t* first, int32_t count) {
+#if defined(__GNUC__) || defined(__clang__)
+    for (int32_t i = 0; i < count; i += PIXELS_PER_CACHE_LINE)
+        __builtin_prefetch(first + i);
+    __builtin_prefetch(first + count - 1);
+#else
+    (void)first;
+    (void)count;
+#endif
+}
+
+} // namespace
+
 void map_textured_quad(ViewState& view, RasterState& raster, DrawSurface& back_buffer,
                        std::span<const uint32_t> src_pixels, const WorldQuad& quad,
                        int32_t src_width, int32_t src_height) {
@@ -35,6 +56,10 @@ void map_textured_quad(ViewState& view, RasterState& raster, DrawSurface& back_b
         right_x += right_dx;
         right_y += right_dy;
         row -= src_width;
+        // Line k + PREFETCH_LINES reads row - PREFETCH_LINES * src_width, still >= 0.
+        if (k + PREFETCH_LINES < src_height - 2)
+            prefetch_row(src_pixels.data() + (row - PREFETCH_LINES * int64_t{src_width}),
+                         src_width);
         draw_textured_line(raster, back_buffer, lx, ly, rx, ry, src_pixels, row, src_height,
                            src_width, ROW_RUN);
     }
