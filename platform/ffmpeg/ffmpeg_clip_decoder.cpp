@@ -15,6 +15,10 @@ extern "C" {
 #include <cstring>
 #include <string>
 
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#endif
+
 namespace zembrik {
 namespace {
 
@@ -38,9 +42,55 @@ int64_t frame_timestamp(const AVFrame& frame) {
 
 } // namespace
 
+namespace {
+
+// Blue, green, red bytes (then padding for 32-bit pixels) to 0x00RRGGBB words. Every
+// pixel but the last loads one whole little-endian word and drops its top byte, which
+// is several times faster than three byte loads; the last reads only its own three
+// bytes, so no read goes past the row.
+template <int STEP> void repack_row(const uint8_t* src, uint32_t* dst, int32_t width) {
+    static_assert(std::endian::native == std::endian::little);
+    int32_t x = 0;
+    for (; x + 1 < width; ++x, src += STEP) {
+        uint32_t word;
+        std::memcpy(&word, src, sizeof word);
+        dst[x] = word & 0x00FFFFFFu;
+    }
+    if (x < width) {
+        dst[x] = static_cast<uint32_t>(src[0]) | static_cast<uint32_t>(src[1]) << 8 |
+                 static_cast<uint32_t>(src[2]) << 16;
+    }
+}
+
+#if (defined(__x86_64__) || defined(__i386__)) && (defined(__GNUC__) || defined(__clang__))
+// Four 24-bit pixels a step with one byte shuffle, where the processor has SSSE3.
+__attribute__((target("ssse3"))) void repack_row_bgr24_ssse3(const uint8_t* src, uint32_t* dst,
+                                                           int32_t width) {
+    const __m128i order = _mm_setr_epi8(0, 1, 2, -128, 3, 4, 5, -128, 6, 7, 8, -128, 9, 10, 11,
+                                        -128); // -128: a zero byte
+    int32_t x = 0;
+    // The 16-byte load at pixel x ends at byte 3x + 15, inside the row's 3 * width bytes
+    // while x + 6 <= width.
+    for (; x + 6 <= width; x += 4) {
+        const __m128i in = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + 3 * x));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + x), _mm_shuffle_epi8(in, order));
+    }
+    repack_row<3>(src + 3 * x, dst + x, width - x);
+}
+
+bool has_ssse3() { return __builtin_cpu_supports("ssse3"); }
+#else
+void repack_row_bgr24_ssse3(const uint8_t* src, uint32_t* dst, int32_t width) {
+    repack_row<3>(src, dst, width);
+}
+bool has_ssse3() { return false; }
+#endif
+
+} // namespace
+
 FfmpegClipDecoder::FfmpegClipDecoder(int32_t crop_width, int32_t crop_height)
     : crop_width_(std::clamp(crop_width, 1, MAX_CLIP_SIDE)),
-      crop_height_(std::clamp(crop_height, 1, MAX_CLIP_SIDE)) {
+      crop_height_(std::clamp(crop_height, 1, MAX_CLIP_SIDE)), ssse3_(has_ssse3()) {
     quiet_ffmpeg_log();
 }
 
@@ -202,28 +252,6 @@ FfmpegClipDecoder::Advance FfmpegClipDecoder::advance_to(int64_t target) {
     return Advance::failed;
 }
 
-namespace {
-
-// Blue, green, red bytes (then padding for 32-bit pixels) to 0x00RRGGBB words. Every
-// pixel but the last loads one whole little-endian word and drops its top byte, which
-// is several times faster than three byte loads; the last reads only its own three
-// bytes, so no read goes past the row.
-template <int STEP> void repack_row(const uint8_t* src, uint32_t* dst, int32_t width) {
-    static_assert(std::endian::native == std::endian::little);
-    int32_t x = 0;
-    for (; x + 1 < width; ++x, src += STEP) {
-        uint32_t word;
-        std::memcpy(&word, src, sizeof word);
-        dst[x] = word & 0x00FFFFFFu;
-    }
-    if (x < width) {
-        dst[x] = static_cast<uint32_t>(src[0]) | static_cast<uint32_t>(src[1]) << 8 |
-                 static_cast<uint32_t>(src[2]) << 16;
-    }
-}
-
-} // namespace
-
 bool FfmpegClipDecoder::convert(const AVFrame& frame) {
     const auto source_format = static_cast<AVPixelFormat>(frame.format);
     const int32_t width = std::min(frame.width, buffer_width_);
@@ -237,7 +265,9 @@ bool FfmpegClipDecoder::convert(const AVFrame& frame) {
         for (int32_t y = 0; y < height; ++y) {
             const uint8_t* src = frame.data[0] + static_cast<std::ptrdiff_t>(y) * frame.linesize[0];
             uint32_t* dst = pixels_.data() + static_cast<std::size_t>(y) * buffer_stride_;
-            if (packed24)
+            if (packed24 && ssse3_)
+                repack_row_bgr24_ssse3(src, dst, width);
+            else if (packed24)
                 repack_row<3>(src, dst, width);
             else
                 repack_row<4>(src, dst, width);

@@ -58,6 +58,7 @@ private:
 
     int32_t crop_width_;
     int32_t crop_height_;
+    bool ssse3_; // the processor can repack 24-bit rows with byte shuffles
     AVFormatContext* format_ = nullptr;
     AVCodecContext* codec_ = nullptr;
     AVFrame* frame_ = nullptr;   // the latest decoded frame at or before the last target
