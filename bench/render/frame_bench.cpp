@@ -169,16 +169,17 @@ template <class A, class B> void alternate(benchmark::State& state, A&& ours, B&
     state.counters["ratio"] = seconds(ours_total) / seconds(other_total);
 }
 
-// The worst case, front and turned, against the floor.
-void BM_worst_vs_floor(benchmark::State& state) {
+// The worst case, front and turned, against the floor; `paint` draws one frame into a
+// Sink.
+template <class Sink, class Paint> void worst_vs_floor(benchmark::State& state, Paint paint) {
     auto scene = make_scene(CASES[1]);
-    WindowSink sink(scene->back_buffer.pixel_count());
-    paint_frame(*scene, sink);
+    Sink sink(scene->back_buffer.pixel_count());
+    paint(*scene, sink);
     std::vector<uint32_t> window(scene->back_buffer.pixel_count());
     alternate(
         state,
         [&] {
-            paint_frame(*scene, sink);
+            paint(*scene, sink);
             benchmark::DoNotOptimize(sink.window.data());
             benchmark::ClobberMemory();
         },
@@ -188,26 +189,16 @@ void BM_worst_vs_floor(benchmark::State& state) {
             benchmark::ClobberMemory();
         });
 }
+
+void BM_worst_vs_floor(benchmark::State& state) {
+    worst_vs_floor<WindowSink>(state,
+                               [](Scene& scene, WindowSink& sink) { paint_frame(scene, sink); });
+}
 BENCHMARK(BM_worst_vs_floor)->UseManualTime();
 
 // The same with both copies of the whole overlay every frame.
 void BM_worst_full_copies_vs_floor(benchmark::State& state) {
-    auto scene = make_scene(CASES[1]);
-    FullCopySink sink(scene->back_buffer.pixel_count());
-    paint_full_frame(*scene, sink);
-    std::vector<uint32_t> window(scene->back_buffer.pixel_count());
-    alternate(
-        state,
-        [&] {
-            paint_full_frame(*scene, sink);
-            benchmark::DoNotOptimize(sink.window.data());
-            benchmark::ClobberMemory();
-        },
-        [&] {
-            copy_floor(window, scene->back_buffer, scene->desktop_snapshot);
-            benchmark::DoNotOptimize(window.data());
-            benchmark::ClobberMemory();
-        });
+    worst_vs_floor<FullCopySink>(state, paint_full_frame);
 }
 BENCHMARK(BM_worst_full_copies_vs_floor)->UseManualTime();
 
@@ -307,26 +298,32 @@ void check_agreement(Scene& scene, const std::vector<uint32_t>& ours_bottom_up,
     }
 }
 
-// Range 0: the window takes the changed rectangle; 1: the whole rows it spans.
-void BM_flat_front_vs_pixman(benchmark::State& state) {
-    auto scene = make_scene(CASES[0]);
-    WindowSink sink(scene->back_buffer.pixel_count(), state.range(0) == 1);
-    paint_frame(*scene, sink);
-    PixmanFrame peer(*scene);
-    peer.paint(*scene);
-    check_agreement(*scene, sink.window, peer.window());
+// The flat front frame, ours drawn by `paint` into `sink`, against pixman's.
+template <class Sink, class Paint>
+void flat_front_vs_pixman(benchmark::State& state, Scene& scene, Sink& sink, Paint paint) {
+    paint(scene, sink);
+    PixmanFrame peer(scene);
+    peer.paint(scene);
+    check_agreement(scene, sink.window, peer.window());
     alternate(
         state,
         [&] {
-            paint_frame(*scene, sink);
+            paint(scene, sink);
             benchmark::DoNotOptimize(sink.window.data());
             benchmark::ClobberMemory();
         },
         [&] {
-            peer.paint(*scene);
+            peer.paint(scene);
             benchmark::DoNotOptimize(peer.window().data());
             benchmark::ClobberMemory();
         });
+}
+
+// Range 0: the window takes the changed rectangle; 1: the whole rows it spans.
+void BM_flat_front_vs_pixman(benchmark::State& state) {
+    auto scene = make_scene(CASES[0]);
+    WindowSink sink(scene->back_buffer.pixel_count(), state.range(0) == 1);
+    flat_front_vs_pixman(state, *scene, sink, [](Scene& s, WindowSink& k) { paint_frame(s, k); });
 }
 BENCHMARK(BM_flat_front_vs_pixman)->Arg(0)->Arg(1)->UseManualTime();
 
@@ -334,22 +331,7 @@ BENCHMARK(BM_flat_front_vs_pixman)->Arg(0)->Arg(1)->UseManualTime();
 void BM_flat_front_full_copies_vs_pixman(benchmark::State& state) {
     auto scene = make_scene(CASES[0]);
     FullCopySink sink(scene->back_buffer.pixel_count());
-    paint_full_frame(*scene, sink);
-    PixmanFrame peer(*scene);
-    peer.paint(*scene);
-    check_agreement(*scene, sink.window, peer.window());
-    alternate(
-        state,
-        [&] {
-            paint_full_frame(*scene, sink);
-            benchmark::DoNotOptimize(sink.window.data());
-            benchmark::ClobberMemory();
-        },
-        [&] {
-            peer.paint(*scene);
-            benchmark::DoNotOptimize(peer.window().data());
-            benchmark::ClobberMemory();
-        });
+    flat_front_vs_pixman(state, *scene, sink, paint_full_frame);
 }
 BENCHMARK(BM_flat_front_full_copies_vs_pixman)->UseManualTime();
 
