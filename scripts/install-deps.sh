@@ -10,7 +10,7 @@ packages=(
     libavformat-dev libavcodec-dev libswscale-dev libavutil-dev
     qt6-base-dev libgl-dev
     xvfb xdotool imagemagick x11-utils fonts-dejavu-core
-    openbox x11-xserver-utils
+    openbox x11-xserver-utils python3
 )
 
 as_root=()
