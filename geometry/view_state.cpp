@@ -42,6 +42,24 @@ void project_point(ViewState& view, double x, double y, double z, int32_t centre
     result.y = round_to_coordinate(static_cast<double>(centre_y) + screen_y * f);
 }
 
+void set_spin_angle(ViewState& view, double angle) {
+    view.spin_angle = angle;
+    view.spin_cos = std::cos(angle);
+    view.spin_sin = std::sin(angle);
+}
+
+void set_roll_angle(ViewState& view, double angle) {
+    view.roll_angle = angle;
+    view.roll_cos = std::cos(angle);
+    view.roll_sin = std::sin(angle);
+}
+
+void set_tilt_angle(ViewState& view, double angle) {
+    view.tilt_angle = angle;
+    view.tilt_cos = std::cos(angle);
+    view.tilt_sin = std::sin(angle);
+}
+
 void reduce_angle(double angle, double& result) {
     if (angle == 0.0) {
         result = angle;

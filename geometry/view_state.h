@@ -33,6 +33,12 @@ struct ViewState {
 void project_point(ViewState& view, double x, double y, double z, int32_t centre_x,
                    int32_t centre_y, int32_t distance, ScreenPoint& result);
 
+// Each sets its angle and stores the cosine and sine of the new value in its pair, the
+// one way an angle changes other than reduce_angle.
+void set_spin_angle(ViewState& view, double angle);
+void set_roll_angle(ViewState& view, double angle);
+void set_tilt_angle(ViewState& view, double angle);
+
 // Reduces by the nearest multiple of pi (not 2 pi); 0 stays 0.
 void reduce_angle(double angle, double& result);
 

@@ -8,22 +8,6 @@ namespace zembrik {
 
 namespace {
 
-void set_angle(double& angle, double& c, double& s, double value) {
-    angle = value;
-    c = std::cos(value);
-    s = std::sin(value);
-}
-
-void set_tilt(ViewState& v, double a) {
-    set_angle(v.tilt_angle, v.tilt_cos, v.tilt_sin, a);
-}
-void set_spin(ViewState& v, double a) {
-    set_angle(v.spin_angle, v.spin_cos, v.spin_sin, a);
-}
-void set_roll(ViewState& v, double a) {
-    set_angle(v.roll_angle, v.roll_cos, v.roll_sin, a);
-}
-
 void hit_test_and_show(const PageGeometry& geometry, ScreenPoint cursor, TickEffects& effects) {
     effects.show_hit_text(hit_text(hit_test(geometry, cursor.x, cursor.y)));
 }
@@ -71,9 +55,9 @@ int32_t zoom_distance(double bearing) {
 }
 
 void automatic_view_step(ViewState& view, TickState& tick) {
-    set_tilt(view, view.tilt_angle + AUTO_TILT_STEP);
-    set_spin(view, view.spin_angle + AUTO_SPIN_STEP);
-    set_roll(view, view.roll_angle + AUTO_ROLL_STEP);
+    set_tilt_angle(view, view.tilt_angle + AUTO_TILT_STEP);
+    set_spin_angle(view, view.spin_angle + AUTO_SPIN_STEP);
+    set_roll_angle(view, view.roll_angle + AUTO_ROLL_STEP);
 
     view.turn_angle += AUTO_TURN_STEP;
     if (static_cast<uint32_t>(view.turn_angle) > TURN_WRAP_LIMIT) view.turn_angle = 0;
@@ -100,12 +84,12 @@ void cursor_view_step(ViewState& view, const GrabState& grab, TickState& tick, S
 
     if (grab.grab_active == 1 && grab.grab_kind == GRAB_KIND_ROTATE) {
         if (grab.rotate_style == ROTATE_STYLE_TILT_SPIN) {
-            set_tilt(view, ROTATION_GAIN * arc_cosine(static_cast<double>(offset.dy) /
-                                                      static_cast<double>(view.centre_y)));
-            set_spin(view, ROTATION_GAIN * arc_cosine(static_cast<double>(offset.dx) /
-                                                      static_cast<double>(view.centre_x)));
+            set_tilt_angle(view, ROTATION_GAIN * arc_cosine(static_cast<double>(offset.dy) /
+                                                            static_cast<double>(view.centre_y)));
+            set_spin_angle(view, ROTATION_GAIN * arc_cosine(static_cast<double>(offset.dx) /
+                                                            static_cast<double>(view.centre_x)));
         } else {
-            set_roll(view, theta - HALF_PI_APPROX);
+            set_roll_angle(view, theta - HALF_PI_APPROX);
         }
         // Angles only: the pairs keep the unreduced angle's values until the next update.
         reduce_angle(view.tilt_angle, view.tilt_angle);

@@ -80,7 +80,7 @@ TEST(FrameAllocations, NoHeapAllocationInFramesAfterTheFirst) {
         SCOPED_TRACE(c.name);
         auto scene = make_embedded_scene(bitmaps);
         set_desktop(*scene, 0x202020);
-        if (c.back) set_spin(scene->view, std::numbers::pi);
+        if (c.back) set_spin_angle(scene->view, std::numbers::pi);
         scene->view.turn_angle = c.turn;
         FixedSink sink;
         paint_frame(*scene, sink);

@@ -89,7 +89,7 @@ class FrameDamage : public ::testing::Test {
             scene->video_surface.pixels[i] = 0x00300000u + static_cast<uint32_t>(i);
     }
     void set_view(const View& v) {
-        set_spin(scene->view, v.spin);
+        set_spin_angle(scene->view, v.spin);
         scene->view.view_distance = v.distance;
         scene->view.turn_angle = v.turn;
         scene->view.turn_side = v.side;

@@ -79,7 +79,7 @@ class FrameCases : public Frames, public ::testing::WithParamInterface<FrameCase
 protected:
     // Renders the case and returns the set of colours presented.
     std::set<uint32_t> render() {
-        if (GetParam().back) set_spin(scene->view, std::numbers::pi);
+        if (GetParam().back) set_spin_angle(scene->view, std::numbers::pi);
         scene->view.turn_angle = GetParam().turn;
         paint_frame(*scene, sink);
         return {sink.pixels.begin(), sink.pixels.end()};
@@ -170,14 +170,14 @@ TEST_F(Frames, FrontTurnedDrawsTheCurledHalfOverTheFlatPage) {
 }
 
 TEST_F(Frames, BackTurnedLaysTheSheetOverTheCurledHalf) {
-    set_spin(scene->view, std::numbers::pi);
+    set_spin_angle(scene->view, std::numbers::pi);
     paint_frame(*scene, sink);
     // Seen at a slant from behind, the half standing up from the front face sticks out
     // beside the narrowed sheet.
     const double spins[] = {std::numbers::pi, std::numbers::pi - 1.2, std::numbers::pi + 1.2};
     for (const double spin : spins) {
         SCOPED_TRACE(spin);
-        set_spin(scene->view, spin);
+        set_spin_angle(scene->view, spin);
         scene->view.turn_angle = 0;
         CopySink flat, turned;
         paint_frame(*scene, flat);
@@ -197,7 +197,7 @@ TEST_F(Frames, BackTurnedLaysTheSheetOverTheCurledHalf) {
 }
 
 TEST_F(Frames, PageSurfaceWaitsForTheFirstFrontFacingFrame) {
-    set_spin(scene->view, std::numbers::pi);
+    set_spin_angle(scene->view, std::numbers::pi);
     for (int i = 0; i < 3; ++i) paint_frame(*scene, sink);
     EXPECT_TRUE(std::ranges::all_of(scene->page_surface.span(), [](uint32_t p) { return p == 0; }));
     // Turned while still from the back: only the video enters it.
@@ -206,7 +206,7 @@ TEST_F(Frames, PageSurfaceWaitsForTheFirstFrontFacingFrame) {
     EXPECT_EQ(pixel(scene->page_surface, 5, 5), 0u);
     EXPECT_EQ(pixel(scene->page_surface, VIDEO_PAGE_X, VIDEO_PAGE_Y), VIDEO);
 
-    set_spin(scene->view, 0.0);
+    set_spin_angle(scene->view, 0.0);
     paint_frame(*scene, sink);
     EXPECT_EQ(pixel(scene->page_surface, 5, 5), PAPER);
     EXPECT_EQ(pixel(scene->page_surface, 330, 30), BOX_1);

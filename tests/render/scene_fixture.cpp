@@ -4,7 +4,6 @@
 #include "render/scene_setup.h"
 #include "resources/resource_table.h"
 
-#include <cmath>
 #include <cstring>
 
 namespace zembrik::test {
@@ -116,12 +115,6 @@ void CopySink::present(const DrawSurface& back_buffer, int32_t w, int32_t h) {
     width = w;
     height = h;
     ++presents;
-}
-
-void set_spin(ViewState& view, double angle) {
-    view.spin_angle = angle;
-    view.spin_cos = std::cos(angle);
-    view.spin_sin = std::sin(angle);
 }
 
 } // namespace zembrik::test

@@ -68,6 +68,4 @@ inline uint32_t pixel(const DrawSurface& s, int32_t x, int32_t y) {
     return s.pixels[storage_index(s.width, s.height, x, y)];
 }
 
-void set_spin(ViewState& view, double angle);
-
 } // namespace zembrik::test

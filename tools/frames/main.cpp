@@ -12,7 +12,6 @@
 #include "tools/frames/session.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstdio>
 #include <memory>
 #include <vector>
@@ -41,19 +40,13 @@ private:
     int32_t width_ = 0, height_ = 0;
 };
 
-void set_angle(double a, double& angle, double& c, double& s) {
-    angle = a;
-    c = std::cos(a);
-    s = std::sin(a);
-}
-
 void apply_view(const FrameOptions& o, ViewState& view) {
     if (o.distance) view.view_distance = *o.distance;
     if (o.turn) view.turn_angle = *o.turn;
     if (o.side) view.turn_side = *o.side;
-    if (o.spin) set_angle(*o.spin, view.spin_angle, view.spin_cos, view.spin_sin);
-    if (o.roll) set_angle(*o.roll, view.roll_angle, view.roll_cos, view.roll_sin);
-    if (o.tilt) set_angle(*o.tilt, view.tilt_angle, view.tilt_cos, view.tilt_sin);
+    if (o.spin) set_spin_angle(view, *o.spin);
+    if (o.roll) set_roll_angle(view, *o.roll);
+    if (o.tilt) set_tilt_angle(view, *o.tilt);
 }
 
 int run(const FrameOptions& o) {
