@@ -91,9 +91,9 @@ TEST(InspectTool, EmbeddedPublicationMatchesTheStoredCopy) {
         std::mismatch(run.out.begin(), run.out.end(), golden.begin(), golden.end()).first -
         run.out.begin());
     const size_t from = at < 60 ? 0 : at - 60;
-    EXPECT_EQ(run.out, golden) << "first difference at byte " << at << ":\n  printed ..."
-                               << run.out.substr(from, 120) << "\n  stored  ..."
-                               << golden.substr(from, 120);
+    EXPECT_TRUE(run.out == golden)
+        << "first difference at byte " << at << ":\n  printed ..." << run.out.substr(from, 120)
+        << "\n  stored  ..." << golden.substr(from, 120);
 }
 
 TEST(InspectTool, RecordsOfAFixture) {

@@ -135,7 +135,7 @@ INSTANTIATE_TEST_SUITE_P(Codecs, EncodedClip,
 // that is no multiple of the block (100) the row padding is in use, at 96 it is not.
 TEST(FfmpegDecoder, ScaledFramesAreWholeAndCleanToTheLastColumn) {
     const struct {
-        const char* encoder; // decodes to: mjpeg YUV 4:2:0, cinepak RGB24, msvideo1 RGB555
+        const char* encoder; // mjpeg, mpeg4: YUV 4:2:0; cinepak: RGB24; msvideo1: RGB555
         int32_t width;
         int32_t height;
     } cases[] = {
