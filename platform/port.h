@@ -5,6 +5,7 @@
 #include "geometry/view_state.h"
 #include "render/bitmap_library.h"
 #include "render/draw_surface.h"
+#include "render/frame.h"
 
 #include <cstdint>
 #include <span>
@@ -62,7 +63,7 @@ struct ClipFrame {
 
 // Reads the first stream of an AVI clip. Holds at most one decoded frame.
 class ClipDecoder {
-public:
+  public:
     virtual ~ClipDecoder() = default;
     // Opens file_name as an AVI file only; false when it cannot be opened or holds
     // no video stream first.
@@ -75,7 +76,7 @@ public:
 
 // What the adapter reports back; the shell's application implements it.
 class PortEvents {
-public:
+  public:
     virtual ~PortEvents() = default;
     virtual void on_timer(int32_t timer_id, uint32_t time_ms) = 0;
     virtual void on_slider_moved(SliderRole slider) = 0;
@@ -94,7 +95,7 @@ public:
 };
 
 class Port {
-public:
+  public:
     virtual ~Port() = default;
 
     // Where the adapter reports events; set once, before start-up.
@@ -124,8 +125,12 @@ public:
     virtual Rect create_overlay(Rect requested) = 0;
     // Copies the screen rectangle at (x, y), into.width x into.height, into `into`.
     virtual void snapshot_screen(int32_t x, int32_t y, DrawSurface& into) = 0;
-    // Shows the finished frame in the overlay (called from on_overlay_paint).
-    virtual void present(const DrawSurface& back_buffer, int32_t width, int32_t height) = 0;
+    // Shows the finished frame in the overlay (called from on_overlay_paint). Outside
+    // `changed` the frame equals the one the window showed last, so an adapter need copy
+    // and update only that rectangle; it is the whole frame after an expose, on the first
+    // frame, and whenever the window may have lost what it showed.
+    virtual void present(const DrawSurface& back_buffer, int32_t width, int32_t height,
+                         FrameRect changed) = 0;
 
     // Invalidate the whole client area and update at once: the window's paint event
     // (on_panel_paint / on_overlay_paint) runs before this returns.

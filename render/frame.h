@@ -42,6 +42,10 @@ class FrameSink {
         present(back_buffer, width, height);
     }
 
+    // The window no longer holds the last frame presented here (an expose, a new
+    // window): the next frame's changed rectangle is the whole overlay.
+    void show_whole_next_frame() { last_drawn_ = {0, 0, INT32_MAX, INT32_MAX}; }
+
   private:
     friend void paint_frame(Scene& scene, FrameSink& sink);
     // What the last frame presented here drew over the snapshot; everything before the

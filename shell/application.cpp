@@ -134,6 +134,7 @@ void Application::on_overlay_paint() {
     // page_surface, there is no frame to compose; the window keeps what it shows.
     if (shell.started == 0 || shell.panel_alive == 0) return;
     if (scene.back_buffer.pixels == nullptr) return;
+    if (!repainting_overlay_) forget_shown_frame();
     paint_frame(scene, *this);
 }
 
@@ -169,7 +170,9 @@ void Application::show_hit_text(const char* text) {
     port_.set_hit_field_text(text);
 }
 void Application::repaint_overlay() {
+    repainting_overlay_ = true;
     port_.repaint(WindowRole::overlay);
+    repainting_overlay_ = false;
 }
 
 // GrabEffects
@@ -194,7 +197,11 @@ void Application::show_arrow_cursor() {
 
 // FrameSink
 void Application::present(const DrawSurface& back_buffer, int32_t width, int32_t height) {
-    port_.present(back_buffer, width, height);
+    port_.present(back_buffer, width, height, {0, 0, width, height});
+}
+void Application::present_changed(const DrawSurface& back_buffer, int32_t width, int32_t height,
+                                  FrameRect changed) {
+    port_.present(back_buffer, width, height, changed);
 }
 
 int32_t app_main(Port& port) {

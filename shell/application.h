@@ -47,6 +47,8 @@ class Application final : public PortEvents,
     void on_panel_mouse(MouseMessage message, uint32_t lparam) override;
     void on_panel_paint() override;
     void on_overlay_paint() override;
+    // The next frame is presented whole, as after an expose.
+    void forget_shown_frame() { show_whole_next_frame(); }
     void on_panel_destroy() override;
     void on_about_command(int32_t notification, int32_t control_id) override;
     void on_about_close() override;
@@ -68,10 +70,15 @@ class Application final : public PortEvents,
     void show_arrow_cursor() override;
     // FrameSink
     void present(const DrawSurface& back_buffer, int32_t width, int32_t height) override;
+    void present_changed(const DrawSurface& back_buffer, int32_t width, int32_t height,
+                         FrameRect changed) override;
 
     void toggle_auto_spin();
 
     Port& port_;
+    // Set while the overlay repaints at our request; any other overlay paint is the
+    // window system's (an expose), after which the window may not hold the last frame.
+    bool repainting_overlay_ = false;
 };
 
 } // namespace zembrik

@@ -13,7 +13,8 @@ void create_overlay(Port& port, Scene& scene, Rect requested) {
     port.snapshot_screen(created.x, created.y, scene.desktop_snapshot);
     // From here on the window shows the snapshot.
     port.present(scene.desktop_snapshot, scene.desktop_snapshot.width,
-                 scene.desktop_snapshot.height);
+                 scene.desktop_snapshot.height,
+                 {0, 0, scene.desktop_snapshot.width, scene.desktop_snapshot.height});
 
     // back_buffer starts as the desktop as well. It is copied from the snapshot rather
     // than grabbed from the screen a second time: the screen now shows our own window,

@@ -24,7 +24,9 @@ struct Presenter final : PortEvents {
         for (std::size_t i = 0; i < frame.pixel_count(); ++i)
             frame.pixels[i] = static_cast<uint32_t>(i * 2654435761u) & 0x00FFFFFFu;
     }
-    void on_overlay_paint() override { port.present(frame, frame.width, frame.height); }
+    void on_overlay_paint() override {
+        port.present(frame, frame.width, frame.height, {0, 0, frame.width, frame.height});
+    }
     void on_timer(int32_t, uint32_t) override {}
     void on_slider_moved(SliderRole) override {}
     void on_button_clicked(int32_t) override {}
@@ -59,7 +61,7 @@ void BM_present(benchmark::State& state) {
     static Rig rig;
     const auto start = std::chrono::steady_clock::now();
     for (auto _ : state) {
-        rig.port.present(rig.presenter.frame, 1024, 768);
+        rig.port.present(rig.presenter.frame, 1024, 768, {0, 0, 1024, 768});
         benchmark::ClobberMemory();
     }
     set_budget(state, std::chrono::steady_clock::now() - start);

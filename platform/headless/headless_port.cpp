@@ -365,17 +365,28 @@ void HeadlessPort::snapshot_screen(int32_t x, int32_t y, DrawSurface& into) {
     }
 }
 
-void HeadlessPort::present(const DrawSurface& back_buffer, int32_t width, int32_t height) {
+void HeadlessPort::present(const DrawSurface& back_buffer, int32_t width, int32_t height,
+                           FrameRect changed) {
     record(PortOp::present, width, height);
     ++present_count_;
     const int32_t w = std::clamp(width, 0, back_buffer.width);
     const int32_t h = std::clamp(height, 0, back_buffer.height);
-    if (last_frame_.width != w || last_frame_.height != h) create_surface(last_frame_, w, h);
+    // Like a window that keeps what it shows, only the changed rectangle is copied; a
+    // new picture holds nothing yet, so it takes the whole frame.
+    FrameRect copy{std::max(changed.left, 0), std::max(changed.top, 0), std::min(changed.right, w),
+                   std::min(changed.bottom, h)};
+    if (last_frame_.width != w || last_frame_.height != h) {
+        create_surface(last_frame_, w, h);
+        copy = {0, 0, w, h};
+    }
+    if (copy.left >= copy.right || copy.top >= copy.bottom) copy = {};
+    last_changed_ = copy;
     if (back_buffer.pixels != nullptr) {
-        for (int32_t row = 0; row < h; ++row) {
+        for (int32_t row = copy.top; row < copy.bottom; ++row) {
             const uint32_t* src =
                 back_buffer.pixels + storage_index(back_buffer.width, back_buffer.height, 0, row);
-            std::copy(src, src + w, last_frame_.pixels + storage_index(w, h, 0, row));
+            std::copy(src + copy.left, src + copy.right,
+                      last_frame_.pixels + storage_index(w, h, copy.left, row));
         }
     }
     if (on_present) on_present(last_frame_);

@@ -133,6 +133,8 @@ class HeadlessPort final : public Port {
 
     DrawSurface& desktop() { return desktop_; }
     const DrawSurface& last_frame() const { return last_frame_; }
+    // The part of last_frame the latest present copied (clipped to the frame).
+    FrameRect last_changed() const { return last_changed_; }
     uint64_t present_count() const { return present_count_; }
     uint32_t now() const { return now_; }
     ScreenPoint cursor() const { return cursor_; }
@@ -170,7 +172,8 @@ class HeadlessPort final : public Port {
     void show_panel() override;
     Rect create_overlay(Rect requested) override;
     void snapshot_screen(int32_t x, int32_t y, DrawSurface& into) override;
-    void present(const DrawSurface& back_buffer, int32_t width, int32_t height) override;
+    void present(const DrawSurface& back_buffer, int32_t width, int32_t height,
+                 FrameRect changed) override;
     void repaint(WindowRole window) override;
     void start_timer(int32_t timer_id, int32_t interval_ms) override;
     void kill_timer(int32_t timer_id) override;
@@ -219,6 +222,7 @@ class HeadlessPort final : public Port {
 
     DrawSurface desktop_;
     DrawSurface last_frame_;
+    FrameRect last_changed_;
     uint64_t present_count_ = 0;
     ScreenPoint cursor_;
     std::array<char, 16> hit_text_{};

@@ -2,6 +2,7 @@
 
 #include <QPaintEvent>
 #include <QPainter>
+#include <QRegion>
 
 namespace zembrik::qt {
 
@@ -18,13 +19,23 @@ OverlayWindow::OverlayWindow(EventLink& link, const QImage& first_picture)
     setWindowTitle(QString());
 }
 
+void OverlayWindow::show_changed() {
+    if (unshown_.isEmpty()) return;
+    showing_changed_ = true;
+    repaint(unshown_); // synchronous: painted and flushed before this returns
+    showing_changed_ = false;
+    unshown_ = QRect();
+}
+
 void OverlayWindow::paintEvent(QPaintEvent* event) {
     // A paint the program did not ask for (an expose) composes a complete frame too.
-    if (link_.events != nullptr) link_.events->on_overlay_paint();
+    if (!showing_changed_ && link_.events != nullptr) link_.events->on_overlay_paint();
     QPainter painter(this);
     painter.setCompositionMode(QPainter::CompositionMode_Source);
     painter.setClipRegion(event->region());
     painter.drawImage(0, 0, picture_);
+    // What an expose painted over the whole window needs no second showing.
+    if (!showing_changed_ && event->region() == QRegion(rect())) unshown_ = QRect();
 }
 
 } // namespace zembrik::qt

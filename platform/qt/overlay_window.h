@@ -5,6 +5,7 @@
 #include "platform/qt/event_link.h"
 
 #include <QImage>
+#include <QRect>
 #include <QWidget>
 
 namespace zembrik::qt {
@@ -15,6 +16,11 @@ class OverlayWindow final : public QWidget {
 
     // The persistent picture present() writes into and paintEvent shows.
     QImage& picture() { return picture_; }
+    // Part of the picture now differs from what the window last showed.
+    void picture_changed(const QRect& part) { unshown_ |= part; }
+    // Shows the changed part of the picture at once, without asking for a new frame,
+    // and only that part: the rest of the window already shows the same pixels.
+    void show_changed();
 
   protected:
     void paintEvent(QPaintEvent* event) override;
@@ -22,6 +28,8 @@ class OverlayWindow final : public QWidget {
   private:
     EventLink& link_;
     QImage picture_;
+    QRect unshown_;
+    bool showing_changed_ = false; // in show_changed: the frame is already in the picture
 };
 
 } // namespace zembrik::qt

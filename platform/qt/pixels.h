@@ -3,8 +3,10 @@
 // and the small integer packings the port speaks in. No Qt widgets here, so the rules
 // can be checked without a display.
 #include "render/draw_surface.h"
+#include "render/frame.h"
 
 #include <QImage>
+#include <QRect>
 
 #include <cstdint>
 
@@ -14,6 +16,11 @@ namespace zembrik::qt {
 // Format_RGB32 image, setting the alpha byte Qt expects. Allocates nothing.
 void copy_surface_to_image(const DrawSurface& surface, int32_t width, int32_t height,
                            QImage& image);
+// The same for only the columns [part.left, part.right) of image rows [part.top,
+// part.bottom), clipped to what all three hold; returns the rectangle copied (empty
+// when none was).
+QRect copy_surface_to_image(const DrawSurface& surface, int32_t width, int32_t height,
+                            FrameRect part, QImage& image);
 
 // Copies the top-left into.width x into.height of an image, starting at (x, y), into a
 // bottom-up surface as 0x00RRGGBB; pixels outside the image become `outside`.

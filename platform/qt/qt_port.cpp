@@ -203,8 +203,11 @@ void QtPort::snapshot_screen(int32_t x, int32_t y, DrawSurface& into) {
     copy_image_to_surface(picture, 0, 0, into, PLAIN_BACKGROUND);
 }
 
-void QtPort::present(const DrawSurface& back_buffer, int32_t width, int32_t height) {
-    if (overlay_) copy_surface_to_image(back_buffer, width, height, overlay_->picture());
+void QtPort::present(const DrawSurface& back_buffer, int32_t width, int32_t height,
+                     FrameRect changed) {
+    if (overlay_)
+        overlay_->picture_changed(
+            copy_surface_to_image(back_buffer, width, height, changed, overlay_->picture()));
 }
 
 QWidget* QtPort::window_of(WindowRole window) {
@@ -214,8 +217,15 @@ QWidget* QtPort::window_of(WindowRole window) {
 
 void QtPort::repaint(WindowRole window) {
     QWidget* w = window_of(window);
-    if (w != nullptr && w->isVisible())
+    if (w == nullptr || !w->isVisible()) return;
+    if (window == WindowRole::panel) {
         w->repaint(); // synchronous: the paint event runs before this returns
+        return;
+    }
+    // The overlay's paint, then only what its present changed goes to the screen: a
+    // whole 1024 x 768 repaint costs more than composing the frame.
+    if (link_.events != nullptr) link_.events->on_overlay_paint();
+    overlay_->show_changed();
 }
 
 // ---- timers ----------------------------------------------------------------------

@@ -107,7 +107,7 @@ TEST_F(QtPortTest, RepaintOfTheOverlayPaintsBeforeItReturnsAndShowsThePresentedF
         for (int32_t x = 0; x < 64; ++x)
             frame.pixels[storage_index(64, 48, x, y)] =
                 y == 0 ? 0x00FF0000u : (y == 47 ? 0x000000FFu : 0x0000FF00u);
-    events.on_paint = [&] { port.present(frame, 64, 48); };
+    events.on_paint = [&] { port.present(frame, 64, 48, {0, 0, 64, 48}); };
     QApplication::processEvents();
     const int before = events.overlay_paints;
     port.repaint(WindowRole::overlay);
@@ -127,7 +127,7 @@ TEST_F(QtPortTest, EveryFrameGoesIntoTheSamePicture) {
     port.create_overlay({0, 0, 32, 16});
     DrawSurface frame;
     create_surface(frame, 32, 16);
-    events.on_paint = [&] { port.present(frame, 32, 16); };
+    events.on_paint = [&] { port.present(frame, 32, 16, {0, 0, 32, 16}); };
     QApplication::processEvents(); // shown and exposed
     OverlayWindow* overlay = nullptr;
     for (QWidget* w : QApplication::topLevelWidgets())
@@ -141,6 +141,45 @@ TEST_F(QtPortTest, EveryFrameGoesIntoTheSamePicture) {
         // Drawing the picture must not leave it shared, or the next frame would copy it.
         EXPECT_EQ(overlay->picture().constBits(), bits);
         EXPECT_EQ(overlay->picture().pixel(31, 15), 0xFF000000u | shade);
+    }
+}
+
+TEST_F(QtPortTest, APresentCopiesOnlyTheChangedRectangleAndTheRepaintShowsIt) {
+    port.create_overlay({0, 0, 40, 30});
+    DrawSurface frame;
+    create_surface(frame, 40, 30);
+    std::fill(frame.pixels, frame.pixels + frame.pixel_count(), 0x00112233u);
+    FrameRect changed{0, 0, 40, 30};
+    events.on_paint = [&] { port.present(frame, 40, 30, changed); };
+    QApplication::processEvents();
+    port.repaint(WindowRole::overlay);
+    OverlayWindow* overlay = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* o = dynamic_cast<OverlayWindow*>(w); o != nullptr && o->isVisible()) overlay = o;
+    ASSERT_NE(overlay, nullptr);
+
+    // The whole frame turns white, but only columns 5..11 of rows 3..8 are said to change
+    // (and the rectangle may reach past the frame).
+    std::fill(frame.pixels, frame.pixels + frame.pixel_count(), 0x00FFFFFFu);
+    struct Case {
+        FrameRect changed;
+        QRect white;
+    } cases[] = {{{5, 3, 12, 9}, QRect(5, 3, 7, 6)},
+                 {{35, 25, INT32_MAX, INT32_MAX}, QRect(35, 25, 5, 5)}};
+    for (const Case& c : cases) {
+        changed = c.changed;
+        port.repaint(WindowRole::overlay);
+        const QImage shown = overlay->grab().toImage();
+        for (int y = 0; y < 30; ++y)
+            for (int x = 0; x < 40; ++x) {
+                const uint32_t expected = c.white.contains(x, y) ? 0xFFFFFFu : 0x112233u;
+                ASSERT_EQ(overlay->picture().pixel(x, y) & 0xFFFFFFu, expected) << x << "," << y;
+                ASSERT_EQ(shown.pixel(x, y) & 0xFFFFFFu, expected) << x << "," << y;
+            }
+        std::fill(frame.pixels, frame.pixels + frame.pixel_count(), 0x00112233u);
+        changed = {0, 0, 40, 30};
+        port.repaint(WindowRole::overlay);
+        std::fill(frame.pixels, frame.pixels + frame.pixel_count(), 0x00FFFFFFu);
     }
 }
 

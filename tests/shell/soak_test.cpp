@@ -1,6 +1,7 @@
 // A long headless run: automatic and cursor-driven ticks with grab modes switching.
-// Every tick must present exactly one complete frame, leave back_buffer equal to the
-// snapshot, keep the view free of NaN, and allocate nothing.
+// Every tick must present exactly one complete frame (the port copying only what
+// changed), leave back_buffer equal to the snapshot, keep the view free of NaN, and
+// allocate nothing.
 #include "app_harness.h"
 #include "fake_clip_decoder.h"
 
@@ -160,8 +161,15 @@ TEST(Soak, HundredThousandTicksStayCompleteFiniteAndAllocationFree) {
 
         code = run_app(port, [&](HeadlessPort& p, Application& app) {
             p.set_recording(false);
+            // The port copies only each present's changed rectangle; what it shows must
+            // still be the whole frame (back_buffer holds it while it is presented).
+            int tick = -1;
+            p.on_present = [&](const DrawSurface& shown) {
+                if (!same_pixels(shown, app.scene.back_buffer)) fail("a stale pixel shown", tick);
+            };
             const uint64_t allocations_before = g_count.allocations;
             for (int i = 0; i < TICKS && first.what == nullptr; ++i) {
+                tick = i;
                 if (i % PHASE_TICKS == 0) {
                     enter(p, app, PHASES[(i / PHASE_TICKS) % std::size(PHASES)]);
                 }

@@ -1,0 +1,120 @@
+// One whole tick of the viewer on the Qt adapter, the present to the window system
+// included: video, view, frame, the copy into the overlay's picture and its update on
+// the screen, waited for with a round trip to the server. Run it on a real X server:
+//
+//   xvfb-run -a -s "-screen 0 1024x768x24" env QT_QPA_PLATFORM=xcb tick_present_bench
+//       --benchmark_repetitions=7 --benchmark_report_aggregates_only=true
+//
+// Each benchmark alternates ticks that present only the changed rectangle ("ours")
+// with ticks that present the whole frame, as every tick did before ("other"); the
+// counter "ratio" is ours / whole from the same run.
+#include "platform/qt/qt_port.h"
+#include "resources/bitmaps/embedded_bitmaps.h"
+#include "shell/application.h"
+
+#ifdef ZEMBRIK_GLOBE_CLIP
+#include "platform/ffmpeg/ffmpeg_clip_decoder.h"
+#endif
+
+#include <QApplication>
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <filesystem>
+#include <memory>
+
+namespace {
+
+using namespace zembrik;
+using Clock = std::chrono::steady_clock;
+
+#ifdef ZEMBRIK_GLOBE_CLIP
+using Decoder = FfmpegClipDecoder;
+#else
+struct Decoder final : ClipDecoder {
+    bool open(const char*) override { return false; }
+    bool decode(uint32_t, ClipFrame&) override { return false; }
+    void close() override {}
+};
+#endif
+
+// The viewer as main() makes it, started up and shown, its timers left to the
+// benchmark (they never fire: the event loop does not run).
+struct Viewer {
+    EmbeddedBitmaps bitmaps;
+    Decoder decoder;
+    qt::QtPort port{bitmaps, decoder};
+    std::unique_ptr<Application> app = std::make_unique<Application>(port);
+    explicit Viewer(bool automatic) {
+#ifdef ZEMBRIK_GLOBE_CLIP
+        // The viewer opens "globe.avi" from the current folder.
+        std::filesystem::current_path(std::filesystem::path(ZEMBRIK_GLOBE_CLIP).parent_path());
+#endif
+        app->start_up();
+        if (automatic) app->on_button_clicked(AUTO_BUTTON_ID);
+        QApplication::processEvents(); // shown and exposed
+        QGuiApplication::sync();
+        QApplication::processEvents();
+    }
+    ~Viewer() {
+        app->on_panel_destroy();
+        QApplication::processEvents();
+    }
+    void tick(bool automatic) {
+        app->on_timer(automatic ? AUTO_TIMER_ID : TICK_TIMER_ID, port.milliseconds());
+        QGuiApplication::sync(); // until the server has taken the update
+    }
+};
+
+double seconds(Clock::duration d) {
+    return std::chrono::duration<double>(d).count();
+}
+
+void run(benchmark::State& state, bool automatic) {
+    Viewer viewer(automatic);
+    Clock::duration changed_total{}, whole_total{};
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        viewer.tick(automatic);
+        const auto t1 = Clock::now();
+        viewer.app->forget_shown_frame(); // as before: the whole frame, every tick
+        viewer.tick(automatic);
+        const auto t2 = Clock::now();
+        changed_total += t1 - t0;
+        whole_total += t2 - t1;
+        state.SetIterationTime(seconds(t2 - t0));
+    }
+    const double n = static_cast<double>(state.iterations());
+    state.counters["ours_us"] = seconds(changed_total) / n * 1e6;
+    state.counters["other_us"] = seconds(whole_total) / n * 1e6;
+    state.counters["ratio"] = seconds(changed_total) / seconds(whole_total);
+    state.SetLabel(QGuiApplication::platformName().toStdString());
+}
+
+// The flat front view at start-up, cursor ticks without a grab: the view stays.
+void BM_tick_flat_changed_vs_whole(benchmark::State& state) {
+    run(state, false);
+}
+BENCHMARK(BM_tick_flat_changed_vs_whole)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+// The automatic spin: every frame differs from the last.
+void BM_tick_auto_changed_vs_whole(benchmark::State& state) {
+    run(state, true);
+}
+BENCHMARK(BM_tick_auto_changed_vs_whole)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    // Offscreen unless told otherwise; QT_QPA_PLATFORM=xcb under Xvfb is the real case.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
+    int qt_argc = 1;
+    char* qt_argv[] = {argv[0], nullptr};
+    QApplication application(qt_argc, qt_argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
