@@ -11,6 +11,7 @@
 #include "platform/qt/qt_port.h"
 #include "resources/bitmaps/embedded_bitmaps.h"
 #include "shell/application.h"
+#include "shell/control_panel.h"
 
 #ifdef ZEMBRIK_GLOBE_CLIP
 #include "platform/ffmpeg/ffmpeg_clip_decoder.h"
@@ -51,7 +52,11 @@ struct Viewer {
         std::filesystem::current_path(std::filesystem::path(ZEMBRIK_GLOBE_CLIP).parent_path());
 #endif
         app->start_up();
-        if (automatic) app->on_button_clicked(AUTO_BUTTON_ID);
+        if (automatic)
+            app->on_button_clicked(AUTO_BUTTON_ID);
+        else
+            apply_turn_slider(app->scene.view, 0); // flat: the page not turned
+
         QApplication::processEvents(); // shown and exposed
         QGuiApplication::sync();
         QApplication::processEvents();
@@ -91,13 +96,13 @@ void run(benchmark::State& state, bool automatic) {
     state.SetLabel(QGuiApplication::platformName().toStdString());
 }
 
-// The flat front view at start-up, cursor ticks without a grab: the view stays.
+// The flat front view, cursor ticks without a grab: the view stays, the video plays.
 void BM_tick_flat_changed_vs_whole(benchmark::State& state) {
     run(state, false);
 }
 BENCHMARK(BM_tick_flat_changed_vs_whole)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
-// The automatic spin: every frame differs from the last.
+// The automatic spin from the start-up view: every frame differs from the last.
 void BM_tick_auto_changed_vs_whole(benchmark::State& state) {
     run(state, true);
 }
