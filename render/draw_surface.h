@@ -88,6 +88,18 @@ struct DrawSurface {
     }
 };
 
+// A picture read by the rasteriser: width x height words, rows bottom-up, in pixels
+// (which may hold fewer words than that; readers check).
+struct SourceImage {
+    std::span<const uint32_t> pixels;
+    int32_t width = 0;
+    int32_t height = 0;
+};
+
+inline SourceImage source_image(const DrawSurface& surface) {
+    return {surface.span(), surface.width, surface.height};
+}
+
 // Makes a black surface that owns its pixels; a non-positive size gives an empty one.
 void create_surface(DrawSurface& surface, int32_t width, int32_t height);
 // Wraps pixel storage that an adapter provides (width * height words, bottom-up).

@@ -22,7 +22,7 @@ constexpr uint32_t OUTLINE = colorref_to_pixel(PAGE_OUTLINE_COLOUR);
 constexpr uint32_t BOX_1 = colorref_to_pixel(0x080FFFF);
 
 class Frames : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         set_desktop(*scene, DESKTOP);
         std::ranges::fill(scene->video_surface.span(), VIDEO);
@@ -38,11 +38,13 @@ protected:
 TEST_F(Frames, StartViewPlacesSheetAndVideoInset) {
     paint_frame(*scene, sink);
     const ScreenPoint sheet[4] = {{219, 164}, {805, 164}, {805, 604}, {219, 604}};
-    for (int i = 0; i < 4; ++i) EXPECT_EQ(scene->geometry.page_quad.s[i], sheet[i]) << i;
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(scene->geometry.page_quad.s[i], sheet[i]) << i;
     WorldQuad video = scene->geometry.video_quad;
     project_quad(scene->view, video);
     const ScreenPoint inset[4] = {{258, 189}, {512, 189}, {512, 384}, {258, 384}};
-    for (int i = 0; i < 4; ++i) EXPECT_EQ(video.s[i], inset[i]) << i;
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(video.s[i], inset[i]) << i;
 
     ASSERT_EQ(sink.presents, 1);
     ASSERT_EQ(sink.width, 1024);
@@ -50,9 +52,9 @@ TEST_F(Frames, StartViewPlacesSheetAndVideoInset) {
     EXPECT_EQ(sink.at(100, 100), DESKTOP);
     EXPECT_EQ(sink.at(218, 300), DESKTOP);
     EXPECT_EQ(sink.at(219, 300), OUTLINE);
-    EXPECT_EQ(sink.at(795, 594), PAPER);    // a corner of the page without elements
-    EXPECT_EQ(sink.at(400, 300), VIDEO);    // inside the inset
-    EXPECT_EQ(sink.at(541, 193), BOX_1);    // the first box, right of the inset
+    EXPECT_EQ(sink.at(795, 594), PAPER); // a corner of the page without elements
+    EXPECT_EQ(sink.at(400, 300), VIDEO); // inside the inset
+    EXPECT_EQ(sink.at(541, 193), BOX_1); // the first box, right of the inset
     EXPECT_EQ(sink.at(100, 700), DESKTOP);
 }
 
@@ -62,9 +64,10 @@ TEST_F(Frames, VideoInsetIsSolidInsideItsCorners) {
     // the video covers columns 259..512 and rows 186..380; paper lies around it.
     paint_frame(*scene, sink);
     for (int32_t y = 186; y <= 380; y += 3)
-        for (int32_t x = 259; x <= 512; x += 3) ASSERT_EQ(sink.at(x, y), VIDEO) << x << "," << y;
-    for (const ScreenPoint p : {ScreenPoint{257, 300}, ScreenPoint{514, 300},
-                                ScreenPoint{300, 184}, ScreenPoint{300, 382}})
+        for (int32_t x = 259; x <= 512; x += 3)
+            ASSERT_EQ(sink.at(x, y), VIDEO) << x << "," << y;
+    for (const ScreenPoint p : {ScreenPoint{257, 300}, ScreenPoint{514, 300}, ScreenPoint{300, 184},
+                                ScreenPoint{300, 382}})
         EXPECT_EQ(sink.at(p.x, p.y), PAPER) << p.x << "," << p.y;
 }
 
@@ -76,7 +79,7 @@ struct FrameCase {
 };
 
 class FrameCases : public Frames, public ::testing::WithParamInterface<FrameCase> {
-protected:
+  protected:
     // Renders the case and returns the set of colours presented.
     std::set<uint32_t> render() {
         if (GetParam().back) set_spin_angle(scene->view, std::numbers::pi);
@@ -144,11 +147,16 @@ TEST_F(Frames, FrontTurnedDrawsTheCurledHalfOverTheFlatPage) {
     // Below a quarter turn the half stands out over the left of the spine (overlay
     // x 512), beyond it over the right; either side's columns may be shown.
     const struct {
-        int32_t side, turn;
+        TurnSide side;
+        int32_t turn;
         bool left;
-    } cases[] = {{1, 10000, true}, {2, 10000, true}, {1, 25000, false}, {2, 25000, false}};
+    } cases[] = {{TurnSide::left, 10000, true},
+                 {TurnSide::right, 10000, true},
+                 {TurnSide::left, 25000, false},
+                 {TurnSide::right, 25000, false}};
     for (const auto& c : cases) {
-        SCOPED_TRACE(::testing::Message() << "side " << c.side << " turn " << c.turn);
+        SCOPED_TRACE(::testing::Message()
+                     << "side " << static_cast<int>(c.side) << " turn " << c.turn);
         scene->view.turn_side = c.side;
         scene->view.turn_angle = c.turn;
         CopySink turned;
@@ -198,7 +206,8 @@ TEST_F(Frames, BackTurnedLaysTheSheetOverTheCurledHalf) {
 
 TEST_F(Frames, PageSurfaceWaitsForTheFirstFrontFacingFrame) {
     set_spin_angle(scene->view, std::numbers::pi);
-    for (int i = 0; i < 3; ++i) paint_frame(*scene, sink);
+    for (int i = 0; i < 3; ++i)
+        paint_frame(*scene, sink);
     EXPECT_TRUE(std::ranges::all_of(scene->page_surface.span(), [](uint32_t p) { return p == 0; }));
     // Turned while still from the back: only the video enters it.
     scene->view.turn_angle = 5000;
