@@ -33,7 +33,7 @@ struct PageGeometry {
 };
 
 // Where an element rectangle's screen corners are placed: in page_surface pixels, or
-// projected onto the overlay. The values are those of the placement's project flag.
+// projected onto the overlay.
 enum class ElementSpace : int32_t { page = 0, overlay = 1 };
 
 void place_element_rect(ViewState& view, const PageSize& page, int16_t x, int16_t y, int16_t w,
