@@ -18,7 +18,10 @@ namespace {
 constexpr uint32_t DESKTOP = 0x203040;
 constexpr uint32_t VIDEO = 0x10C020;
 constexpr uint32_t PAPER = 0xF3F3F3;
-constexpr uint32_t OUTLINE = colorref_to_pixel(PAGE_OUTLINE_COLOUR);
+// Written out rather than taken from the renderer, so a changed constant shows.
+constexpr uint32_t OUTLINE = 0x444444; // the sheet's one-pixel edge: 0x44 in every channel
+// The video frame's place in page_surface, where the curl takes it from.
+constexpr int32_t INSET_LEFT = 40, INSET_TOP = 50, INSET_WIDTH = 224, INSET_HEIGHT = 172;
 constexpr uint32_t BOX_1 = colorref_to_pixel(0x080FFFF);
 
 class Frames : public ::testing::Test {
@@ -118,12 +121,19 @@ TEST_P(FrameCases, TurnedFramesCopyTheVideoIntoPageSurface) {
     render();
     const DrawSurface& page = scene->page_surface;
     const bool turned = GetParam().turn != 0;
-    for (int32_t y = 0; y < VIDEO_HEIGHT; y += 5)
-        for (int32_t x = 0; x < VIDEO_WIDTH; x += 5)
-            ASSERT_EQ(pixel(page, VIDEO_PAGE_X + x, VIDEO_PAGE_Y + y) == VIDEO, turned)
-                << x << "," << y;
-    EXPECT_NE(pixel(page, VIDEO_PAGE_X + VIDEO_WIDTH, VIDEO_PAGE_Y), VIDEO);
-    EXPECT_NE(pixel(page, VIDEO_PAGE_X, VIDEO_PAGE_Y + VIDEO_HEIGHT), VIDEO);
+    const int32_t right = INSET_LEFT + INSET_WIDTH, bottom = INSET_TOP + INSET_HEIGHT;
+    for (int32_t y = INSET_TOP; y < bottom; ++y)
+        for (int32_t x = INSET_LEFT; x < right; ++x)
+            ASSERT_EQ(pixel(page, x, y) == VIDEO, turned) << x << "," << y;
+    // Nothing of it lands on the ring of pixels around.
+    for (int32_t y = INSET_TOP - 1; y <= bottom; ++y) {
+        EXPECT_NE(pixel(page, INSET_LEFT - 1, y), VIDEO) << y;
+        EXPECT_NE(pixel(page, right, y), VIDEO) << y;
+    }
+    for (int32_t x = INSET_LEFT - 1; x <= right; ++x) {
+        EXPECT_NE(pixel(page, x, INSET_TOP - 1), VIDEO) << x;
+        EXPECT_NE(pixel(page, x, bottom), VIDEO) << x;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(, FrameCases,
@@ -213,7 +223,7 @@ TEST_F(Frames, PageSurfaceWaitsForTheFirstFrontFacingFrame) {
     scene->view.turn_angle = 5000;
     paint_frame(*scene, sink);
     EXPECT_EQ(pixel(scene->page_surface, 5, 5), 0u);
-    EXPECT_EQ(pixel(scene->page_surface, VIDEO_PAGE_X, VIDEO_PAGE_Y), VIDEO);
+    EXPECT_EQ(pixel(scene->page_surface, INSET_LEFT, INSET_TOP), VIDEO);
 
     set_spin_angle(scene->view, 0.0);
     paint_frame(*scene, sink);
