@@ -33,17 +33,24 @@ void copy_image_to_surface(const QImage& image, int32_t x, int32_t y, DrawSurfac
     if (into.pixels == nullptr) return;
     const bool usable = !image.isNull() && (image.format() == QImage::Format_RGB32 ||
                                             image.format() == QImage::Format_ARGB32);
+    // Columns [inside_begin, inside_end) of `into` fall on the image's columns; 64-bit,
+    // so an x far off either side cannot overflow.
+    const int64_t image_width = usable ? image.width() : 0;
+    const auto inside_begin = static_cast<int32_t>(std::clamp<int64_t>(-int64_t{x}, 0, into.width));
+    const auto inside_end =
+        static_cast<int32_t>(std::clamp<int64_t>(image_width - x, inside_begin, into.width));
     for (int32_t row = 0; row < into.height; ++row) {
         uint32_t* dst = into.pixels + storage_index(into.width, into.height, 0, row);
         const int32_t sy = y + row;
-        const bool row_inside = usable && sy >= 0 && sy < image.height();
-        const auto* src =
-            row_inside ? reinterpret_cast<const uint32_t*>(image.constScanLine(sy)) : nullptr;
-        for (int32_t col = 0; col < into.width; ++col) {
-            const int32_t sx = x + col;
-            dst[col] = (src != nullptr && sx >= 0 && sx < image.width()) ? (src[sx] & 0x00FFFFFFu)
-                                                                         : outside;
+        if (!usable || sy < 0 || sy >= image.height()) {
+            std::fill(dst, dst + into.width, outside);
+            continue;
         }
+        const auto* src = reinterpret_cast<const uint32_t*>(image.constScanLine(sy));
+        std::fill(dst, dst + inside_begin, outside);
+        for (int32_t col = inside_begin; col < inside_end; ++col)
+            dst[col] = src[int64_t{x} + col] & 0x00FFFFFFu;
+        std::fill(dst + inside_end, dst + into.width, outside);
     }
 }
 

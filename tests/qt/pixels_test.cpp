@@ -56,17 +56,24 @@ TEST(ImageToSurface, ReadsFromTheOffsetAndFillsWhatLiesOutside) {
     for (int y = 0; y < 3; ++y)
         for (int x = 0; x < 4; ++x)
             image.setPixel(x, y, 0xFF000000u | static_cast<uint32_t>(0x010000 * y + 0x01 * x));
-    DrawSurface into;
-    create_surface(into, 3, 3);
     constexpr uint32_t OUTSIDE = 0x00ABCDEF;
-    copy_image_to_surface(image, 2, 1, into, OUTSIDE);
-    for (int y = 0; y < 3; ++y)
-        for (int x = 0; x < 3; ++x) {
-            const int sx = x + 2, sy = y + 1;
-            const uint32_t want = (sx < 4 && sy < 3) ? static_cast<uint32_t>(0x010000 * sy + sx)
-                                                     : OUTSIDE; // alpha dropped inside
-            EXPECT_EQ(into.pixels[storage_index(3, 3, x, y)], want) << x << "," << y;
-        }
+    // Offsets inside, off each side, and wholly off the image.
+    const int32_t offsets[][2] = {{2, 1},   {0, 0}, {-2, -1}, {-1, 2},        {3, -2},
+                                  {-10, 0}, {5, 0}, {0, 7},   {INT32_MIN, 0}, {INT32_MAX - 2, 1}};
+    for (const auto& [ox, oy] : offsets) {
+        DrawSurface into;
+        create_surface(into, 3, 3);
+        copy_image_to_surface(image, ox, oy, into, OUTSIDE);
+        for (int y = 0; y < 3; ++y)
+            for (int x = 0; x < 3; ++x) {
+                const int64_t sx = int64_t{ox} + x, sy = int64_t{oy} + y;
+                const bool inside = sx >= 0 && sy >= 0 && sx < 4 && sy < 3;
+                const uint32_t want = inside ? static_cast<uint32_t>(0x010000 * sy + sx)
+                                             : OUTSIDE; // alpha dropped inside
+                EXPECT_EQ(into.pixels[storage_index(3, 3, x, y)], want)
+                    << "offset " << ox << "," << oy << " at " << x << "," << y;
+            }
+    }
 }
 
 TEST(MouseLparam, PacksClientCoordinatesAsSixteenBitHalves) {

@@ -1,0 +1,95 @@
+// Start-up on the Qt adapter: from app_main's start to the end of the overlay's first
+// paint that shows a composed frame, with the embedded publication and bitmaps and
+// globe.avi through FFmpeg when it is built. Offscreen unless QT_QPA_PLATFORM says
+// otherwise:
+//
+//   start_up_qt_bench --benchmark_repetitions=7 --benchmark_report_aggregates_only=true
+#include "platform/qt/overlay_window.h"
+#include "platform/qt/qt_port.h"
+#include "resources/bitmaps/embedded_bitmaps.h"
+#include "shell/app.h"
+
+#ifdef ZEMBRIK_GLOBE_CLIP
+#include "platform/ffmpeg/ffmpeg_clip_decoder.h"
+#endif
+
+#include <QApplication>
+#include <QEvent>
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <filesystem>
+
+namespace {
+
+using namespace zembrik;
+using Clock = std::chrono::steady_clock;
+
+#ifdef ZEMBRIK_GLOBE_CLIP
+using Decoder = FfmpegClipDecoder;
+#else
+struct Decoder final : ClipDecoder {
+    bool open(const char*) override { return false; }
+    bool decode(uint32_t, ClipFrame&) override { return false; }
+    void close() override {}
+};
+#endif
+
+// Lets the overlay's first paint after start-up run, notes when it ended and ends the
+// loop. Paints before the loop runs (none are expected) show no frame yet.
+struct FirstPaint final : QObject {
+    Port& port;
+    bool loop_running = false;
+    Clock::time_point at{};
+    explicit FirstPaint(Port& p) : port(p) {}
+    bool eventFilter(QObject* target, QEvent* event) override {
+        if (!loop_running || at != Clock::time_point{} || event->type() != QEvent::Paint ||
+            dynamic_cast<qt::OverlayWindow*>(target) == nullptr)
+            return false;
+        target->event(event);
+        at = Clock::now();
+        port.post_quit(0);
+        return true;
+    }
+};
+
+void BM_qt_start_up_to_first_frame(benchmark::State& state) {
+#ifdef ZEMBRIK_GLOBE_CLIP
+    std::filesystem::current_path(std::filesystem::path(ZEMBRIK_GLOBE_CLIP).parent_path());
+#endif
+    state.SetLabel(QGuiApplication::platformName().toStdString());
+    for (auto _ : state) {
+        EmbeddedBitmaps bitmaps;
+        Decoder decoder;
+        qt::QtPort port(bitmaps, decoder);
+        FirstPaint first(port);
+        QCoreApplication::instance()->installEventFilter(&first);
+        // The loop is running once the first queued call runs.
+        QMetaObject::invokeMethod(
+            &first, [&] { first.loop_running = true; }, Qt::QueuedConnection);
+        const auto start = Clock::now();
+        app_main(port);
+        QCoreApplication::instance()->removeEventFilter(&first);
+        if (first.at == Clock::time_point{}) {
+            state.SkipWithError("the overlay never painted");
+            return;
+        }
+        state.SetIterationTime(std::chrono::duration<double>(first.at - start).count());
+    }
+}
+BENCHMARK(BM_qt_start_up_to_first_frame)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
+    int qt_argc = 1;
+    char* qt_argv[] = {argv[0], nullptr};
+    QApplication application(qt_argc, qt_argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
