@@ -5,6 +5,12 @@
 #include "app_harness.h"
 #include "fake_clip_decoder.h"
 
+#ifdef ZEMBRIK_GLOBE_CLIP
+#include "platform/ffmpeg/ffmpeg_clip_decoder.h"
+
+#include <filesystem>
+#endif
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -202,6 +208,45 @@ TEST(Soak, HundredThousandTicksStayCompleteFiniteAndAllocationFree) {
     EXPECT_GT(decodes, static_cast<uint64_t>(TICKS) / 2);
     EXPECT_EQ(live_after, live_before);
 }
+
+#ifdef ZEMBRIK_GLOBE_CLIP
+// The same with globe.avi through FFmpeg: one packet and three frames are kept from
+// open to close and handed between each other, so a tick that decodes allocates
+// nothing of ours. FFmpeg's own buffers come from malloc, which this does not count;
+// the tick benchmark counts those.
+TEST(Soak, TicksDecodingThroughFfmpegAllocateNothing) {
+    constexpr int FFMPEG_TICKS = 3000; // the clip loops, so seeks back to its start too
+    const auto previous_folder = std::filesystem::current_path();
+    std::filesystem::current_path(std::filesystem::path(ZEMBRIK_GLOBE_CLIP).parent_path());
+    uint64_t allocations_in_ticks = 0;
+    ClipDecodeStats decoded;
+    int32_t code = -1;
+    {
+        FfmpegClipDecoder decoder;
+        HeadlessConfig config;
+        config.decoder = &decoder;
+        HeadlessPort port(config);
+        code = run_app(port, [&](HeadlessPort& p, Application&) {
+            p.set_recording(false);
+            p.click_button(AUTO_BUTTON_ID);
+            p.run_next_timer(); // the clip's clock starts
+            const uint64_t allocations_before = g_count.allocations;
+            for (int i = 0; i < FFMPEG_TICKS; ++i) {
+                if (!p.run_next_timer()) break;
+            }
+            allocations_in_ticks = g_count.allocations - allocations_before;
+            decoded = decoder.stats();
+            p.close_panel();
+        });
+    }
+    std::filesystem::current_path(previous_folder);
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(allocations_in_ticks, 0u);
+    // The ticks did decode: a new frame most ticks, and the loop's return to frame 0.
+    EXPECT_GT(decoded.frames_decoded, static_cast<uint64_t>(FFMPEG_TICKS) / 2);
+    EXPECT_GT(decoded.seeks, 1u);
+}
+#endif
 
 } // namespace
 } // namespace zembrik::testing
