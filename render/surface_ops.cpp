@@ -38,8 +38,8 @@ const uint32_t* row_of(const DrawSurface& s, int64_t y) {
 
 // Damage for a half-open rectangle already clipped to the surface.
 void damage(DrawSurface& s, int64_t left, int64_t top, int64_t right, int64_t bottom) {
-    s.add_damage(static_cast<int32_t>(left), static_cast<int32_t>(top), static_cast<int32_t>(right),
-                 static_cast<int32_t>(bottom));
+    s.add_damage({static_cast<int32_t>(left), static_cast<int32_t>(top),
+                  static_cast<int32_t>(right), static_cast<int32_t>(bottom)});
 }
 
 // One edge of the path walked down the rows it spans: the first pixel column at or

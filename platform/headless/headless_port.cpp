@@ -219,8 +219,7 @@ void HeadlessPort::menu_command(int32_t command) {
 
 void HeadlessPort::panel_mouse(MouseMessage message, int32_t x, int32_t y) {
     if (!panel_input()) return;
-    const uint32_t lparam = (static_cast<uint32_t>(y) << 16) | (static_cast<uint32_t>(x) & 0xFFFFu);
-    events_->on_panel_mouse(message, lparam);
+    events_->on_panel_mouse(message, pack_mouse_lparam(x, y));
 }
 
 void HeadlessPort::expose_overlay() {
@@ -288,7 +287,7 @@ ClipDecoder& HeadlessPort::clip_decoder() {
 
 void HeadlessPort::create_panel(const PanelSpec& spec) {
     const Rect& r = spec.outer;
-    record(PortOp::create_panel, r.x, r.y, r.width, r.height, spec.menu_command);
+    record(PortOp::create_panel, r.left, r.top, r.width(), r.height(), spec.menu_command);
     caption_ = spec.caption;
     menu_title_ = spec.menu_title;
     menu_item_ = spec.menu_item;
@@ -318,12 +317,14 @@ int32_t HeadlessPort::slider_position(SliderRole slider) {
 }
 
 void HeadlessPort::create_button(Rect client, int32_t control_id, const char* text) {
-    record(PortOp::create_button, control_id, client.x, client.y, client.width, client.height);
+    record(PortOp::create_button, control_id, client.left, client.top, client.width(),
+           client.height());
     buttons_.push_back({client, control_id, text != nullptr ? text : ""});
 }
 
 void HeadlessPort::create_edit_field(Rect client, int32_t control_id) {
-    record(PortOp::create_edit_field, control_id, client.x, client.y, client.width, client.height);
+    record(PortOp::create_edit_field, control_id, client.left, client.top, client.width(),
+           client.height());
     edit_fields_.push_back({client, control_id, ""});
 }
 
@@ -342,9 +343,10 @@ void HeadlessPort::show_panel() {
 }
 
 Rect HeadlessPort::create_overlay(Rect requested) {
-    record(PortOp::create_overlay, requested.x, requested.y, requested.width, requested.height);
+    record(PortOp::create_overlay, requested.left, requested.top, requested.width(),
+           requested.height());
     overlay_created_ = true;
-    return config_.created_overlay.width != 0 ? config_.created_overlay : requested;
+    return config_.created_overlay.width() != 0 ? config_.created_overlay : requested;
 }
 
 void HeadlessPort::snapshot_screen(int32_t x, int32_t y, DrawSurface& into) {
@@ -418,9 +420,8 @@ ScreenPoint HeadlessPort::cursor_position() {
 
 void HeadlessPort::move_cursor_absolute(int32_t ax, int32_t ay) {
     record(PortOp::move_cursor_absolute, ax, ay);
-    // 0..65535 spans the primary screen in each axis.
-    cursor_.x = static_cast<int32_t>((static_cast<int64_t>(ax) * config_.screen.width) >> 16);
-    cursor_.y = static_cast<int32_t>((static_cast<int64_t>(ay) * config_.screen.height) >> 16);
+    cursor_.x = absolute_to_pixel(ax, config_.screen.width);
+    cursor_.y = absolute_to_pixel(ay, config_.screen.height);
 }
 
 void HeadlessPort::capture_mouse() {
