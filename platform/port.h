@@ -53,8 +53,9 @@ class ClipDecoder {
   public:
     virtual ~ClipDecoder() = default;
     // Opens file_name as an AVI file only; false when it cannot be opened or holds
-    // no video stream first.
-    virtual bool open(const char* file_name) = 0;
+    // no video stream first. Each decoded frame is handed out as no more than its
+    // top-left crop_width x crop_height.
+    virtual bool open(const char* file_name, int32_t crop_width, int32_t crop_height) = 0;
     // Decodes frame `index` (from 0) of the first stream; false when there is no such
     // frame or it cannot be decoded.
     virtual bool decode(uint32_t index, ClipFrame& out) = 0;

@@ -63,7 +63,7 @@ bool is_query(PortOp op);
 // A clip decoder that has no file to open: the inset keeps its first pixels.
 class NoClipDecoder final : public ClipDecoder {
   public:
-    bool open(const char*) override { return false; }
+    bool open(const char*, int32_t, int32_t) override { return false; }
     bool decode(uint32_t, ClipFrame&) override { return false; }
     void close() override {}
 };

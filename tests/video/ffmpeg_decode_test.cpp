@@ -50,7 +50,7 @@ TEST(FfmpegDecoder, GlobeClipMatchesTheGenerator) {
 
 TEST(FfmpegDecoder, ReportsTheCroppedFrameAndNothingPastTheEnd) {
     FfmpegClipDecoder decoder;
-    ASSERT_TRUE(decoder.open(ZEMBRIK_GLOBE_CLIP));
+    ASSERT_TRUE(decoder.open(ZEMBRIK_GLOBE_CLIP, VIDEO_WIDTH, VIDEO_HEIGHT));
     ClipFrame frame;
     ASSERT_TRUE(decoder.decode(0, frame));
     EXPECT_EQ(frame.width, VIDEO_WIDTH);
@@ -70,7 +70,7 @@ struct CodecCase {
 };
 
 class EncodedClip : public testing::TestWithParam<CodecCase> {
-protected:
+  protected:
     void SetUp() override {
         path_ = folder_.file("clip.avi");
         EncodedClipSpec spec;
@@ -96,16 +96,17 @@ protected:
 // frame or only every so often.
 TEST_P(EncodedClip, AnyOrderGivesTheRightFrame) {
     FfmpegClipDecoder decoder;
-    ASSERT_TRUE(decoder.open(path_.c_str()));
+    ASSERT_TRUE(decoder.open(path_.c_str(), VIDEO_WIDTH, VIDEO_HEIGHT));
     const uint32_t order[] = {0, 1, 1, 2, 13, 12, 69, 68, 5, 40, 41, 45, 30, 0, 69, 11, 10, 9};
-    for (uint32_t index : order) EXPECT_EQ(decoded_marker(decoder, index), index) << index;
+    for (uint32_t index : order)
+        EXPECT_EQ(decoded_marker(decoder, index), index) << index;
 }
 
 // Ticks one after the other decode forward: one seek for the first frame, one for the
 // restart, and about one decoded frame per tick rather than a run from the start.
 TEST_P(EncodedClip, SequentialTicksDecodeForward) {
     FfmpegClipDecoder decoder;
-    ASSERT_TRUE(decoder.open(path_.c_str()));
+    ASSERT_TRUE(decoder.open(path_.c_str(), VIDEO_WIDTH, VIDEO_HEIGHT));
     const int32_t gop = GetParam().key_frame_interval;
     for (uint32_t round = 0; round < 2; ++round) {
         EXPECT_EQ(decoded_marker(decoder, 1), 1u);
@@ -132,16 +133,15 @@ TEST(FfmpegDecoder, BufferStaysAtTheInsetSize) {
     const std::string path = folder.file("large.avi");
     ASSERT_TRUE(test::write_bytes(path, test::marker_dib_clip(1280, 720, 3)));
     FfmpegClipDecoder decoder;
-    ASSERT_TRUE(decoder.open(path.c_str()));
+    ASSERT_TRUE(decoder.open(path.c_str(), VIDEO_WIDTH, VIDEO_HEIGHT));
     ClipFrame frame;
     ASSERT_TRUE(decoder.decode(2, frame));
     EXPECT_EQ(frame.width, VIDEO_WIDTH);
     EXPECT_EQ(frame.height, VIDEO_HEIGHT);
     EXPECT_EQ(frame.top_row[VIDEO_HEIGHT * frame.stride - 1], test::marker_colour(2));
-    EXPECT_LE(decoder.buffer_bytes(),
-              (static_cast<std::size_t>(VIDEO_WIDTH) * VIDEO_HEIGHT +
-               FfmpegClipDecoder::SCALER_BLOCK_PIXELS) *
-                  sizeof(uint32_t));
+    EXPECT_LE(decoder.buffer_bytes(), (static_cast<std::size_t>(VIDEO_WIDTH) * VIDEO_HEIGHT +
+                                       FfmpegClipDecoder::SCALER_BLOCK_PIXELS) *
+                                          sizeof(uint32_t));
 }
 
 } // namespace
