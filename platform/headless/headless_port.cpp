@@ -1,5 +1,6 @@
 #include "platform/headless/headless_port.h"
 
+#include "render/surface_ops.h"
 #include "resources/bitmaps/embedded_bitmaps.h"
 #include "resources/resource_table.h"
 
@@ -21,83 +22,24 @@ int32_t role(SliderRole s) {
 
 const char* op_name(PortOp op) {
     switch (op) {
-    case PortOp::attach:
-        return "attach";
-    case PortOp::run_event_loop:
-        return "run_event_loop";
-    case PortOp::screen_size:
-        return "screen_size";
-    case PortOp::milliseconds:
-        return "milliseconds";
-    case PortOp::publication_resource:
-        return "publication_resource";
-    case PortOp::bitmaps:
-        return "bitmaps";
-    case PortOp::clip_decoder:
-        return "clip_decoder";
-    case PortOp::create_panel:
-        return "create_panel";
-    case PortOp::create_slider:
-        return "create_slider";
-    case PortOp::slider_position:
-        return "slider_position";
-    case PortOp::create_button:
-        return "create_button";
-    case PortOp::create_edit_field:
-        return "create_edit_field";
-    case PortOp::set_hit_field_text:
-        return "set_hit_field_text";
-    case PortOp::show_panel:
-        return "show_panel";
-    case PortOp::create_overlay:
-        return "create_overlay";
-    case PortOp::snapshot_screen:
-        return "snapshot_screen";
-    case PortOp::present:
-        return "present";
-    case PortOp::repaint:
-        return "repaint";
-    case PortOp::start_timer:
-        return "start_timer";
-    case PortOp::kill_timer:
-        return "kill_timer";
-    case PortOp::cursor_position:
-        return "cursor_position";
-    case PortOp::move_cursor_absolute:
-        return "move_cursor_absolute";
-    case PortOp::capture_mouse:
-        return "capture_mouse";
-    case PortOp::release_capture:
-        return "release_capture";
-    case PortOp::set_topmost:
-        return "set_topmost";
-    case PortOp::set_focus:
-        return "set_focus";
-    case PortOp::show_arrow_cursor:
-        return "show_arrow_cursor";
-    case PortOp::run_about_box:
-        return "run_about_box";
-    case PortOp::end_about_box:
-        return "end_about_box";
-    case PortOp::post_quit:
-        return "post_quit";
+#define ZEMBRIK_PORT_OP_NAME(name, query)                                                          \
+    case PortOp::name:                                                                             \
+        return #name;
+        ZEMBRIK_PORT_OPS(ZEMBRIK_PORT_OP_NAME)
+#undef ZEMBRIK_PORT_OP_NAME
     }
     return "?";
 }
 
 bool is_query(PortOp op) {
     switch (op) {
-    case PortOp::screen_size:
-    case PortOp::milliseconds:
-    case PortOp::publication_resource:
-    case PortOp::bitmaps:
-    case PortOp::clip_decoder:
-    case PortOp::slider_position:
-    case PortOp::cursor_position:
-        return true;
-    default:
-        return false;
+#define ZEMBRIK_PORT_OP_QUERY(name, query)                                                         \
+    case PortOp::name:                                                                             \
+        return query;
+        ZEMBRIK_PORT_OPS(ZEMBRIK_PORT_OP_QUERY)
+#undef ZEMBRIK_PORT_OP_QUERY
     }
+    return false;
 }
 
 std::string to_string(const PortCall& c) {
@@ -373,13 +315,7 @@ void HeadlessPort::present(const DrawSurface& back_buffer, int32_t width, int32_
     const int32_t w = std::clamp(width, 0, back_buffer.width);
     const int32_t h = std::clamp(height, 0, back_buffer.height);
     if (last_frame_.width != w || last_frame_.height != h) create_surface(last_frame_, w, h);
-    if (back_buffer.pixels != nullptr) {
-        for (int32_t row = 0; row < h; ++row) {
-            const uint32_t* src =
-                back_buffer.pixels + storage_index(back_buffer.width, back_buffer.height, 0, row);
-            std::copy(src, src + w, last_frame_.pixels + storage_index(w, h, 0, row));
-        }
-    }
+    block_copy(last_frame_, 0, 0, w, h, back_buffer, 0, 0);
     if (on_present) on_present(last_frame_);
 }
 
