@@ -155,7 +155,7 @@ TEST(FfmpegDecoder, ScaledFramesAreWholeAndCleanToTheLastColumn) {
         spec.frame_count = FRAMES;
         ASSERT_TRUE(write_encoded_clip(path.c_str(), spec, test::paint_marker));
         FfmpegClipDecoder decoder;
-        ASSERT_TRUE(decoder.open(path.c_str()));
+        ASSERT_TRUE(decoder.open(path.c_str(), VIDEO_WIDTH, VIDEO_HEIGHT));
         const int32_t width = std::min(c.width, VIDEO_WIDTH);
         const int32_t height = std::min(c.height, VIDEO_HEIGHT);
         for (uint32_t index = 0; index < FRAMES; ++index) {
