@@ -51,7 +51,7 @@ TEST(AutomaticTick, FirstTickFromTheStartValues) {
     expect_pair(v.roll_angle, v.roll_cos, v.roll_sin);
     EXPECT_EQ(v.turn_angle, 1000);
     EXPECT_EQ(v.view_distance, 1034);
-    EXPECT_EQ(v.turn_side, 1);
+    EXPECT_EQ(v.turn_side, TurnSide::left);
 }
 
 TEST(AutomaticTick, AnglesGrowWithoutReduction) {
@@ -73,7 +73,7 @@ TEST(AutomaticTick, TurnCycles) {
     for (const Case& c : cases) {
         ViewState v = start_view();
         v.turn_angle = c.start;
-        v.turn_side = 2;
+        v.turn_side = TurnSide::right;
         TickState t;
         automatic_view_step(v, t);
         EXPECT_EQ(v.turn_angle, c.first);
@@ -89,7 +89,7 @@ TEST(AutomaticTick, TurnCycles) {
         }
         EXPECT_EQ(ticks, c.ticks_to_zero) << c.start;
         EXPECT_EQ(previous, c.last_before_zero) << c.start;
-        EXPECT_EQ(v.turn_side, 2);
+        EXPECT_EQ(v.turn_side, TurnSide::right);
         automatic_view_step(v, t);
         EXPECT_EQ(v.turn_angle, 1000);
     }

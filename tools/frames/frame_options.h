@@ -29,7 +29,7 @@ struct FrameOptions {
     // Unset values keep the start values of the view.
     std::optional<int32_t> distance;
     std::optional<int32_t> turn;
-    std::optional<int32_t> side;
+    std::optional<TurnSide> side;
     std::optional<double> spin, roll, tilt;
     std::string page_surface_path; // empty: not written
     int32_t frames = 1;
