@@ -10,6 +10,15 @@
 
 namespace zembrik {
 
+namespace {
+
+// The automatic timer runs the automatic steps; any other timer follows the cursor.
+TickKind tick_kind_of_timer(int32_t timer_id) {
+    return timer_id == AUTO_TIMER_ID ? TickKind::automatic : TickKind::cursor;
+}
+
+} // namespace
+
 Application::Application(Port& port) : port_(port) {}
 
 void Application::start_up() {
@@ -50,7 +59,7 @@ void Application::on_timer(int32_t timer_id, uint32_t time_ms) {
     // A timer that an adapter lets outlive the panel must not draw with the released
     // page surface.
     if (shell.panel_alive == 0) return;
-    on_tick(scene.view, grab, tick, scene.geometry, timer_id, time_ms, *this);
+    on_tick(scene.view, grab, tick, scene.geometry, tick_kind_of_timer(timer_id), time_ms, *this);
 }
 
 void Application::on_slider_moved(SliderRole slider) {
@@ -192,7 +201,7 @@ void Application::present(const DrawSurface& back_buffer, int32_t width, int32_t
     port_.present(back_buffer, width, height, {0, 0, width, height});
 }
 void Application::present_changed(const DrawSurface& back_buffer, int32_t width, int32_t height,
-                                  FrameRect changed) {
+                                  Rect changed) {
     port_.present(back_buffer, width, height, changed);
 }
 

@@ -71,7 +71,7 @@ class Application final : public PortEvents,
     // FrameSink
     void present(const DrawSurface& back_buffer, int32_t width, int32_t height) override;
     void present_changed(const DrawSurface& back_buffer, int32_t width, int32_t height,
-                         FrameRect changed) override;
+                         Rect changed) override;
 
     void toggle_auto_spin();
 

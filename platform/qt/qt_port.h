@@ -53,7 +53,7 @@ class QtPort final : public Port {
     Rect create_overlay(Rect requested) override;
     void snapshot_screen(int32_t x, int32_t y, DrawSurface& into) override;
     void present(const DrawSurface& back_buffer, int32_t width, int32_t height,
-                 FrameRect changed) override;
+                 Rect changed) override;
 
     void repaint(WindowRole window) override;
 

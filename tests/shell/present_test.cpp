@@ -11,9 +11,8 @@
 namespace zembrik::testing {
 namespace {
 
-int64_t area(const FrameRect& r) {
-    return r.left >= r.right || r.top >= r.bottom ? 0
-                                                  : int64_t{r.right - r.left} * (r.bottom - r.top);
+int64_t area(const Rect& r) {
+    return r.empty() ? 0 : int64_t{r.width()} * r.height();
 }
 
 // What a present must cover: the whole overlay, less than half of it (the sheet alone
@@ -57,7 +56,7 @@ TEST(Presents, TheWindowShowsEveryFrameWhileOnlyTheChangedPartIsCopied) {
     HeadlessPort port(config);
     run_app(port, [&](HeadlessPort& p, Application& app) {
         const int32_t w = app.scene.overlay_width, h = app.scene.overlay_height;
-        const FrameRect whole{0, 0, w, h};
+        const Rect whole{0, 0, w, h};
         int presents = 0;
         bool shown_right = true;
         // back_buffer still holds the frame while it is presented.
@@ -70,7 +69,7 @@ TEST(Presents, TheWindowShowsEveryFrameWhileOnlyTheChangedPartIsCopied) {
             step.act(p);
             ASSERT_EQ(presents, 1) << step.name;
             EXPECT_TRUE(shown_right) << step.name;
-            const FrameRect changed = p.last_changed();
+            const Rect changed = p.last_changed();
             if (step.cover == Cover::whole) {
                 EXPECT_EQ(area(changed), area(whole)) << step.name;
             }
