@@ -49,7 +49,7 @@ int64_t floor_mul_div(int64_t a, int64_t b, int64_t d, int64_t& remainder) {
 // Column runs: texels - r * src_width with r = floor(k * tex_step * src_height /
 // (256 * src_width)), falling with k (a zero width keeps r at 0).
 struct Run {
-    int32_t mode;
+    RunMode mode;
     int64_t texels;
     int64_t count; // texels in the source
     bool outside;  // texels lies so far out that no step reaches the source
@@ -66,7 +66,7 @@ int64_t column_row(const Run& run, int64_t k, int64_t& remainder) {
 }
 
 int64_t texel_at(const Run& run, int64_t k) {
-    if (run.mode == ROW_RUN) return run.texels + ((k * int64_t{run.tex_step}) >> 8);
+    if (run.mode == RunMode::row) return run.texels + ((k * int64_t{run.tex_step}) >> 8);
     int64_t remainder;
     return run.texels - column_row(run, k, remainder) * run.src_width;
 }
@@ -80,7 +80,7 @@ bool in_source(const Run& run, int64_t texel) {
 int64_t last_fetching_step(const Run& run, int64_t k) {
     if (run.outside || k < 1) return 0;
     int64_t last = k;
-    if (run.mode == ROW_RUN) {
+    if (run.mode == RunMode::row) {
         // rising: the steps past the source's end give way to the last before it
         const int64_t room = run.count - 1 - run.texels; // largest offset inside
         if (room < 0) return 0;
@@ -153,7 +153,7 @@ Cursor cursor_after(const Walk& wk, const Run& run, int64_t k) {
     c.tex_fraction = 0;
     c.remainder = 0;
     if (run.outside) return c;
-    if (run.mode == ROW_RUN) {
+    if (run.mode == RunMode::row) {
         const int64_t acc = k * int64_t{run.tex_step};
         c.row_base = run.texels + (acc >> 8);
         c.tex_fraction = static_cast<uint64_t>(acc & 0xFF);
@@ -168,7 +168,7 @@ Cursor cursor_after(const Walk& wk, const Run& run, int64_t k) {
 // of every step walked is known to lie on the surface); FETCH_CHECKED tests each fetch
 // against the source. Without CLIPPED the steps are known to lie wholly inside, and
 // the minor step is taken without a branch.
-template <int32_t MODE, bool CLIPPED, bool FETCH_CHECKED>
+template <RunMode MODE, bool CLIPPED, bool FETCH_CHECKED>
 uint32_t walk_steps(const Walk& wk, const Run& run, Cursor c, int64_t first, int64_t last,
                     uint32_t* dst, const uint32_t* src, uint32_t texel_colour) {
     const int64_t across = wk.across, across2 = 2 * wk.across;
@@ -181,8 +181,8 @@ uint32_t walk_steps(const Walk& wk, const Run& run, Cursor c, int64_t first, int
     // Column runs: the row offset grows by quotient, plus one when the remainder
     // passes the divisor.
     const int64_t divisor = run.divisor;
-    const int64_t quotient = MODE == COLUMN_RUN ? run.column_step / divisor : 0;
-    const int64_t rest = MODE == COLUMN_RUN ? run.column_step % divisor : 0;
+    const int64_t quotient = MODE == RunMode::column ? run.column_step / divisor : 0;
+    const int64_t rest = MODE == RunMode::column ? run.column_step % divisor : 0;
     const int64_t row_jump = quotient * src_width;
     int64_t pos = c.pos, minor = c.minor, texel = c.texel, remainder = c.remainder;
     uint32_t fraction = c.slope_fraction;
@@ -195,7 +195,7 @@ uint32_t walk_steps(const Walk& wk, const Run& run, Cursor c, int64_t first, int
         pos += static_cast<int64_t>(moved) * minor_move + major_move;
         if constexpr (CLIPPED) minor += static_cast<int64_t>(moved) * minor_dir;
 
-        if constexpr (MODE == ROW_RUN) {
+        if constexpr (MODE == RunMode::row) {
             tex_acc += tex_step;
             texel = c.row_base + static_cast<int64_t>(tex_acc >> 8);
         } else {
@@ -224,7 +224,7 @@ uint32_t walk_steps(const Walk& wk, const Run& run, Cursor c, int64_t first, int
     return texel_colour;
 }
 
-template <int32_t MODE>
+template <RunMode MODE>
 uint32_t walk_range(const Walk& wk, const Run& run, int64_t first, int64_t last, bool clipped,
                     uint32_t* dst, const uint32_t* src, uint32_t colour) {
     if (first > last) return colour;
@@ -241,14 +241,17 @@ uint32_t walk_range(const Walk& wk, const Run& run, int64_t first, int64_t last,
 } // namespace
 
 void draw_textured_line(RasterState& raster, DrawSurface& dst, int32_t x1, int32_t y1, int32_t x2,
-                        int32_t y2, std::span<const uint32_t> src, int64_t texels,
-                        int32_t src_height, int32_t src_width, int32_t mode) {
+                        int32_t y2, const SourceImage& image, int64_t texels, RunMode mode) {
     const int64_t w = dst.width;
     const int64_t h = dst.height;
     if (dst.pixels == nullptr || w <= 0 || h <= 0) return;
-    if (mode != ROW_RUN && mode != COLUMN_RUN) return; // no other run shape exists
+    // No other run shape exists (a value cast from a record or a fuzzer's bytes).
+    if (mode != RunMode::row && mode != RunMode::column) return;
+    const std::span<const uint32_t> src = image.pixels;
+    const int32_t src_width = image.width;
+    const int32_t src_height = image.height;
     // A run of negative size has no texels.
-    if (src_width < 0 || (mode == COLUMN_RUN && src_height < 0)) return;
+    if (src_width < 0 || (mode == RunMode::column && src_height < 0)) return;
     // An end that failed to project has no place on the screen.
     if (x1 == FAILED_COORDINATE || y1 == FAILED_COORDINATE || x2 == FAILED_COORDINATE ||
         y2 == FAILED_COORDINATE)
@@ -348,9 +351,9 @@ void draw_textured_line(RasterState& raster, DrawSurface& dst, int32_t x1, int32
     uint32_t* pixels = dst.pixels;
     const uint32_t* s = src.data();
     auto walk = [&](int64_t a, int64_t b, bool clipped) {
-        colour = mode == ROW_RUN
-                     ? walk_range<ROW_RUN>(wk, run, a, b, clipped, pixels, s, colour)
-                     : walk_range<COLUMN_RUN>(wk, run, a, b, clipped, pixels, s, colour);
+        colour = mode == RunMode::row
+                     ? walk_range<RunMode::row>(wk, run, a, b, clipped, pixels, s, colour)
+                     : walk_range<RunMode::column>(wk, run, a, b, clipped, pixels, s, colour);
     };
     if (inner_first > inner_last) {
         walk(first, last, true);

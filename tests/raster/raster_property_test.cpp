@@ -75,19 +75,20 @@ TEST(RasterProperty, TexturedLinesStayInsideTheirSurfaceAndSource) {
         GuardedSurface dst(w, h);
         GuardedSource src(sw, sh);
         RasterState raster;
-        raster.curl_guard = static_cast<int32_t>(r.between(0, 1));
         raster.last_texel = 0x00777777;
         const int64_t size = int64_t{sw} * sh;
         const int64_t texels =
             r.chance(80) ? r.between(-2 * size, 2 * size) : r.between(INT32_MIN, INT32_MAX);
-        const int32_t mode = r.chance(90) ? (r.chance(50) ? ROW_RUN : COLUMN_RUN)
-                                          : static_cast<int32_t>(r.between(-2, 10));
+        const RunMode mode = r.chance(90) ? (r.chance(50) ? RunMode::row : RunMode::column)
+                                          : static_cast<RunMode>(r.between(-2, 10));
         const int32_t src_height = r.chance(90) ? sh : r.coordinate(sh);
         const int32_t src_width = r.chance(90) ? sw : r.coordinate(sw);
         const int32_t x1 = r.coordinate(w), y1 = r.coordinate(h);
         const int32_t x2 = r.coordinate(w), y2 = r.coordinate(h);
-        draw_textured_line(raster, dst.surface, x1, y1, x2, y2, src.span(), texels, src_height,
-                           src_width, mode);
+        draw_textured_line(
+            raster, dst.surface, x1, y1, x2, y2,
+            SourceImage{.pixels = src.span(), .width = src_width, .height = src_height}, texels,
+            mode);
         ASSERT_TRUE(dst.bands_intact()) << "case " << i;
         for (std::size_t p = 0; p < dst.surface.pixel_count(); ++p) {
             const uint32_t v = dst.surface.pixels[p];
@@ -127,13 +128,15 @@ TEST(RasterProperty, TexturedLinesOnASurfaceEqualALargerSurfaceCropped) {
         for (int i = 0; i < 100; ++i) {
             const int32_t x1 = end(w, left), y1 = end(h, top);
             const int32_t x2 = end(w, left), y2 = end(h, top);
-            const int32_t mode = r.chance(50) ? ROW_RUN : COLUMN_RUN;
-            const int64_t texels =
-                mode == ROW_RUN ? r.between(-count / 2, count) : count - sw + r.between(-sw, sw);
-            draw_textured_line(small_raster, small.surface, x1, y1, x2, y2, src.span(), texels, sh,
-                               sw, mode);
-            draw_textured_line(large_raster, large.surface, x1 + left, y1 + top, x2 + left,
-                               y2 + top, src.span(), texels, sh, sw, mode);
+            const RunMode mode = r.chance(50) ? RunMode::row : RunMode::column;
+            const int64_t texels = mode == RunMode::row ? r.between(-count / 2, count)
+                                                        : count - sw + r.between(-sw, sw);
+            draw_textured_line(small_raster, small.surface, x1, y1, x2, y2,
+                               SourceImage{.pixels = src.span(), .width = sw, .height = sh}, texels,
+                               mode);
+            draw_textured_line(
+                large_raster, large.surface, x1 + left, y1 + top, x2 + left, y2 + top,
+                SourceImage{.pixels = src.span(), .width = sw, .height = sh}, texels, mode);
             ASSERT_TRUE(small.bands_intact() && large.bands_intact());
             ASSERT_EQ(small_raster.last_texel, large_raster.last_texel)
                 << "line " << i << " (" << x1 << ", " << y1 << ") to (" << x2 << ", " << y2 << ")";
@@ -141,8 +144,8 @@ TEST(RasterProperty, TexturedLinesOnASurfaceEqualALargerSurfaceCropped) {
                 for (int32_t x = 0; x < w; ++x)
                     ASSERT_EQ(small.at(x, y), large.at(x + left, y + top))
                         << "surface " << w << "x" << h << " line " << i << " (" << x1 << ", " << y1
-                        << ") to (" << x2 << ", " << y2 << "), mode " << mode << ", at " << x << ","
-                        << y;
+                        << ") to (" << x2 << ", " << y2 << "), mode " << static_cast<int>(mode)
+                        << ", at " << x << "," << y;
         }
     }
 }
@@ -166,7 +169,9 @@ TEST(RasterProperty, QuadMapperStaysInsideTheBackBufferAndSource) {
         // Occasionally claim a bigger or smaller size than the span holds.
         const int32_t claimed_w = r.chance(85) ? sw : static_cast<int32_t>(r.between(-2, 30));
         const int32_t claimed_h = r.chance(85) ? sh : static_cast<int32_t>(r.between(-2, 30));
-        map_textured_quad(view, raster, dst.surface, src.span(), quad, claimed_w, claimed_h);
+        map_textured_quad(
+            view, raster, dst.surface,
+            SourceImage{.pixels = src.span(), .width = claimed_w, .height = claimed_h}, quad);
         ASSERT_TRUE(dst.bands_intact()) << "case " << i;
         ASSERT_FALSE(testing::contains_value(dst.surface, CANARY)) << "case " << i;
     }
@@ -183,8 +188,7 @@ TEST(RasterProperty, CurledPageStaysInsideTheBackBufferAndPageSurface) {
         ViewState view = r.view();
         view.turn_angle = r.chance(80) ? static_cast<int32_t>(r.between(1, 31400))
                                        : static_cast<int32_t>(r.between(INT32_MIN, INT32_MAX));
-        view.turn_side = r.chance(90) ? static_cast<int32_t>(r.between(1, 2))
-                                      : static_cast<int32_t>(r.between(-3, 5));
+        view.turn_side = static_cast<TurnSide>(r.chance(90) ? r.between(1, 2) : r.between(-3, 5));
         PageSize size;
         if (r.chance(50)) {
             size.width = page.width;
@@ -198,7 +202,6 @@ TEST(RasterProperty, CurledPageStaysInsideTheBackBufferAndPageSurface) {
         draw_curled_page(view, raster, dst.surface, page.surface, size);
         ASSERT_TRUE(dst.bands_intact()) << "case " << i;
         ASSERT_FALSE(testing::contains_value(dst.surface, CANARY)) << "case " << i;
-        ASSERT_EQ(raster.curl_guard, 0);
     }
 }
 

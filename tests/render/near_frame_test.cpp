@@ -41,7 +41,8 @@ struct NearView {
     const char* name;
     int32_t distance;
     double spin, tilt, roll;
-    int32_t turn, side;
+    int32_t turn;
+    TurnSide side;
     bool left, top, right; // edges that the textured parts cross
 };
 
@@ -102,11 +103,12 @@ TEST_P(NearFrames, CutAtTheOverlayEdges) {
 
 INSTANTIATE_TEST_SUITE_P(
     , NearFrames,
-    ::testing::Values(NearView{"FrontNear", 450, 0.5, 0, 0, 0, 1, false, true, false},
-                      NearView{"SpunLeft", 450, -0.55, 0.1, 0, 0, 1, true, true, true},
-                      NearView{"Rolled", 520, 0, 0, 0.6, 0, 1, false, true, true},
-                      NearView{"CurlRight", 500, -0.4, 0, 0, 20000, 2, true, true, false},
-                      NearView{"CurlLeft", 450, 0.5, 0, 0, 9000, 1, true, true, true}),
+    ::testing::Values(NearView{"FrontNear", 450, 0.5, 0, 0, 0, TurnSide::left, false, true, false},
+                      NearView{"SpunLeft", 450, -0.55, 0.1, 0, 0, TurnSide::left, true, true, true},
+                      NearView{"Rolled", 520, 0, 0, 0.6, 0, TurnSide::left, false, true, true},
+                      NearView{"CurlRight", 500, -0.4, 0, 0, 20000, TurnSide::right, true, true,
+                               false},
+                      NearView{"CurlLeft", 450, 0.5, 0, 0, 9000, TurnSide::left, true, true, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
