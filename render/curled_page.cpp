@@ -14,11 +14,18 @@ void draw_curled_page(ViewState& view, RasterState& raster, DrawSurface& back_bu
     const SourceImage src{
         .pixels = page_surface.span(), .width = page.width, .height = page.height};
     const TurnSide side = view.turn_side;
+    // Neighbouring columns overlap and share rows: drawn a band at a time.
+    TexturedLine band[MAX_BAND_LINES];
+    std::size_t n = 0;
     walk_curl_samples(view, page, [&](const CurlSample& s) {
         if (!s.draws) return;
-        draw_textured_line(raster, back_buffer, s.top.x, s.top.y, s.bottom.x, s.bottom.y, src,
-                           curl_run_start(page, side, s.col), RunMode::column);
+        band[n++] = {s.top.x, s.top.y, s.bottom.x, s.bottom.y, curl_run_start(page, side, s.col)};
+        if (n == MAX_BAND_LINES) {
+            draw_textured_lines(raster, back_buffer, band, src, RunMode::column);
+            n = 0;
+        }
     });
+    draw_textured_lines(raster, back_buffer, std::span(band, n), src, RunMode::column);
 }
 
 } // namespace zembrik

@@ -4,6 +4,7 @@
 #include "geometry/wide_int.h"
 
 #include <algorithm>
+#include <cstdint>
 
 namespace zembrik {
 
@@ -238,24 +239,33 @@ uint32_t walk_range(const Walk& wk, const Run& run, int64_t first, int64_t last,
     return walk_steps<MODE, false, true>(wk, run, c, first, last, dst, src, colour);
 }
 
-} // namespace
+// A line after classification and clipping, ready to walk: its visible steps
+// first..last (none when first > last) and, of those, the steps inner_first..inner_last
+// whose three pixels all lie on the surface.
+struct Line {
+    Walk wk;
+    Run run;
+    bool x_major;
+    int64_t first, last;
+    int64_t inner_first, inner_last;
+};
 
-void draw_textured_line(RasterState& raster, DrawSurface& dst, int32_t x1, int32_t y1, int32_t x2,
-                        int32_t y2, const SourceImage& image, int64_t texels, RunMode mode) {
+// False for a line that draws nothing and leaves last_texel as it is.
+bool prepare_line(const DrawSurface& dst, int32_t x1, int32_t y1, int32_t x2, int32_t y2,
+                  const SourceImage& image, int64_t texels, RunMode mode, Line& line) {
     const int64_t w = dst.width;
     const int64_t h = dst.height;
-    if (dst.pixels == nullptr || w <= 0 || h <= 0) return;
+    if (dst.pixels == nullptr || w <= 0 || h <= 0) return false;
     // No other run shape exists (a value cast from a record or a fuzzer's bytes).
-    if (mode != RunMode::row && mode != RunMode::column) return;
-    const std::span<const uint32_t> src = image.pixels;
+    if (mode != RunMode::row && mode != RunMode::column) return false;
     const int32_t src_width = image.width;
     const int32_t src_height = image.height;
     // A run of negative size has no texels.
-    if (src_width < 0 || (mode == RunMode::column && src_height < 0)) return;
+    if (src_width < 0 || (mode == RunMode::column && src_height < 0)) return false;
     // An end that failed to project has no place on the screen.
     if (x1 == FAILED_COORDINATE || y1 == FAILED_COORDINATE || x2 == FAILED_COORDINATE ||
         y2 == FAILED_COORDINATE)
-        return;
+        return false;
 
     // Classification; 64-bit so extreme ends cannot overflow.
     const int64_t dx = x2 > x1 ? int64_t{x2} - x1 : int64_t{x1} - x2;
@@ -265,8 +275,9 @@ void draw_textured_line(RasterState& raster, DrawSurface& dst, int32_t x1, int32
     const bool y_up = y1 >= y2;
     const int64_t len = x_major ? dx : dy;
     const int64_t minor_len = x_major ? dy : dx;
+    line.x_major = x_major;
 
-    Walk wk;
+    Walk& wk = line.wk;
     wk.steps = std::max<int64_t>(len, 1);
     // 65535, not 65536, stands for a slope of 1, so the minor axis moves at most once
     // per step.
@@ -300,10 +311,10 @@ void draw_textured_line(RasterState& raster, DrawSurface& dst, int32_t x1, int32
         wk.across = 1; // the two columns to the right
     }
 
-    Run run;
+    Run& run = line.run;
     run.mode = mode;
     run.texels = texels;
-    run.count = static_cast<int64_t>(src.size());
+    run.count = static_cast<int64_t>(image.pixels.size());
     // A run offset stays below 2^62 in magnitude; a start this far out has no texel in
     // any span, and keeping it out of the sums keeps them from overflowing.
     constexpr int64_t FAR = int64_t{1} << 62;
@@ -325,66 +336,235 @@ void draw_textured_line(RasterState& raster, DrawSurface& dst, int32_t x1, int32
         last = std::min(last, wk.major0);
     }
     if (first <= last) clip_minor(wk, -2, wk.minor_extent - 1, first, last);
-
-    uint32_t colour = raster.last_texel;
-    if (first > last) {
-        // Nothing on the surface; last_texel is what the whole walk would leave.
-        const int64_t fetched = last_fetching_step(run, wk.steps);
-        if (fetched > 0) raster.last_texel = src[static_cast<std::size_t>(texel_at(run, fetched))];
-        return;
-    }
-    // The colour the skipped steps before the first visible one leave behind.
-    if (first > 1) {
-        const int64_t fetched = last_fetching_step(run, first - 1);
-        if (fetched > 0) colour = src[static_cast<std::size_t>(texel_at(run, fetched))];
-    }
+    line.first = first;
+    line.last = last;
 
     // Of those, the steps whose three pixels all lie inside: one range, since the
     // minor coordinate is monotone. The steps before and after it are clipped pixel by
     // pixel.
-    int64_t inner_first = first, inner_last = last;
+    line.inner_first = first;
+    line.inner_last = last;
+    if (first > last) return true;
     if (wk.minor_extent >= 3)
-        clip_minor(wk, 0, wk.minor_extent - 3, inner_first, inner_last);
+        clip_minor(wk, 0, wk.minor_extent - 3, line.inner_first, line.inner_last);
     else
-        inner_first = last + 1;
+        line.inner_first = last + 1;
+    return true;
+}
 
-    uint32_t* pixels = dst.pixels;
-    const uint32_t* s = src.data();
-    auto walk = [&](int64_t a, int64_t b, bool clipped) {
-        colour = mode == RunMode::row
-                     ? walk_range<RunMode::row>(wk, run, a, b, clipped, pixels, s, colour)
-                     : walk_range<RunMode::column>(wk, run, a, b, clipped, pixels, s, colour);
-    };
-    if (inner_first > inner_last) {
-        walk(first, last, true);
-    } else {
-        walk(first, inner_first - 1, true);
-        walk(inner_first, inner_last, false);
-        walk(inner_last + 1, last, true);
-    }
+// The colour a walk of steps 1..k leaves, starting from `colour`: the texel of its last
+// step that fetches.
+uint32_t colour_after(const Line& line, int64_t k, const uint32_t* src, uint32_t colour) {
+    const int64_t fetched = last_fetching_step(line.run, k);
+    return fetched > 0 ? src[static_cast<std::size_t>(texel_at(line.run, fetched))] : colour;
+}
 
-    // The steps after the last visible one may still fetch.
-    if (last < wk.steps) {
-        const int64_t fetched = last_fetching_step(run, wk.steps);
-        if (fetched > last) colour = src[static_cast<std::size_t>(texel_at(run, fetched))];
-    }
-    raster.last_texel = colour;
-
-    // Damage: both coordinates are monotone in k, so the first and last visible steps
-    // bound the rest; the minor span adds the two pixels above and is clipped.
-    const int64_t major_a = wk.major0 + wk.major_dir * first;
-    const int64_t major_b = wk.major0 + wk.major_dir * last;
-    const int64_t minor_a = wk.minor0 + wk.minor_dir * minor_after(first, wk.slope16);
-    const int64_t minor_b = wk.minor0 + wk.minor_dir * minor_after(last, wk.slope16);
+// Damage: both coordinates are monotone in k, so the first and last visible steps
+// bound the rest; the minor span adds the two pixels above and is clipped.
+void add_line_damage(DrawSurface& dst, const Line& line) {
+    const Walk& wk = line.wk;
+    const int64_t major_a = wk.major0 + wk.major_dir * line.first;
+    const int64_t major_b = wk.major0 + wk.major_dir * line.last;
+    const int64_t minor_a = wk.minor0 + wk.minor_dir * minor_after(line.first, wk.slope16);
+    const int64_t minor_b = wk.minor0 + wk.minor_dir * minor_after(line.last, wk.slope16);
     const int64_t major_low = std::min(major_a, major_b), major_high = std::max(major_a, major_b);
     const int64_t minor_low = std::max<int64_t>(0, std::min(minor_a, minor_b));
     const int64_t minor_high = std::min(wk.minor_extent - 1, std::max(minor_a, minor_b) + 2);
-    const int64_t left = x_major ? major_low : minor_low;
-    const int64_t right = x_major ? major_high : minor_high;
-    const int64_t low_row = x_major ? minor_low : major_low;
-    const int64_t high_row = x_major ? minor_high : major_high;
+    const int64_t left = line.x_major ? major_low : minor_low;
+    const int64_t right = line.x_major ? major_high : minor_high;
+    const int64_t low_row = line.x_major ? minor_low : major_low;
+    const int64_t high_row = line.x_major ? minor_high : major_high;
+    const int64_t h = dst.height;
     dst.add_damage({static_cast<int32_t>(left), static_cast<int32_t>(h - 1 - high_row),
                     static_cast<int32_t>(right + 1), static_cast<int32_t>(h - low_row)});
+}
+
+// Walks one prepared line from `colour` (last_texel before it); returns the colour it
+// leaves.
+uint32_t walk_line(DrawSurface& dst, const Line& line, const uint32_t* src, uint32_t colour) {
+    if (line.first > line.last) return colour_after(line, line.wk.steps, src, colour);
+    // The colour the skipped steps before the first visible one leave behind.
+    if (line.first > 1) colour = colour_after(line, line.first - 1, src, colour);
+    uint32_t* pixels = dst.pixels;
+    auto walk = [&](int64_t a, int64_t b, bool clipped) {
+        colour =
+            line.run.mode == RunMode::row
+                ? walk_range<RunMode::row>(line.wk, line.run, a, b, clipped, pixels, src, colour)
+                : walk_range<RunMode::column>(line.wk, line.run, a, b, clipped, pixels, src,
+                                              colour);
+    };
+    if (line.inner_first > line.inner_last) {
+        walk(line.first, line.last, true);
+    } else {
+        walk(line.first, line.inner_first - 1, true);
+        walk(line.inner_first, line.inner_last, false);
+        walk(line.inner_last + 1, line.last, true);
+    }
+    // The steps after the last visible one may still fetch.
+    if (line.last < line.wk.steps) {
+        const int64_t fetched = last_fetching_step(line.run, line.wk.steps);
+        if (fetched > line.last)
+            colour = src[static_cast<std::size_t>(texel_at(line.run, fetched))];
+    }
+    add_line_damage(dst, line);
+    return colour;
+}
+
+// How many rows ahead a band asks for its surface and source rows.
+constexpr int64_t BAND_PREFETCH_ROWS = 6;
+
+// A hint to fetch the word `offset` words from `base`; the address is only formed as
+// an integer, never dereferenced, so it may lie outside the array.
+void prefetch(const uint32_t* base, int64_t offset) {
+#if defined(__GNUC__) || defined(__clang__)
+    const auto address = reinterpret_cast<uintptr_t>(base) + static_cast<uintptr_t>(offset) * 4;
+    __builtin_prefetch(reinterpret_cast<const void*>(address));
+#else
+    (void)base;
+    (void)offset;
+#endif
+}
+
+// One line of a band walked row by row: its walk state after the steps done so far.
+struct BandLine {
+    int64_t pos, minor, texel, remainder;
+    uint32_t fraction, colour;
+    int64_t t_first, t_last; // the band's row counter at its first and last visible step
+    int64_t minor_move;      // = minor_dir: the column moves by one pixel
+    int64_t row_jump, rest;
+    uint32_t slope16;
+    bool outside;
+};
+
+// Column runs that all walk down the rows in the same direction (y-major, one storage
+// row a step), walked together: each row takes the step of every line that visits it,
+// in the lines' order, so that a row's few pixels and a source row's few texels are
+// touched once for the band instead of once per line, far apart in time. A pixel is
+// written at most once per line (one step per row), so keeping the lines' order within
+// each row keeps the last writer of every pixel, and each line's start colour is known
+// beforehand from the closed forms.
+void walk_band(DrawSurface& dst, const Line* lines, const uint32_t* start_colours, std::size_t n,
+               const uint32_t* src) {
+    BandLine band[MAX_BAND_LINES];
+    std::size_t m = 0;
+    int64_t t_low = INT64_MAX, t_high = INT64_MIN;
+    const int64_t row_dir = lines[0].wk.major_dir;
+    for (std::size_t i = 0; i < n; ++i) {
+        const Line& line = lines[i];
+        if (line.first > line.last) continue;
+        const Cursor c = cursor_after(line.wk, line.run, line.first - 1);
+        BandLine& b = band[m++];
+        b.pos = c.pos;
+        b.minor = c.minor;
+        b.texel = c.texel;
+        b.remainder = c.remainder;
+        b.fraction = c.slope_fraction;
+        b.colour = start_colours[i];
+        // Row counter t = row_dir * storage row: step k of the line is at t_first + k - first.
+        b.t_first = row_dir * line.wk.major0 + line.first;
+        b.t_last = row_dir * line.wk.major0 + line.last;
+        b.minor_move = line.wk.minor_move;
+        b.row_jump = line.run.column_step / line.run.divisor * line.run.src_width;
+        b.rest = line.run.column_step % line.run.divisor;
+        b.slope16 = line.wk.slope16;
+        b.outside = line.run.outside;
+        t_low = std::min(t_low, b.t_first);
+        t_high = std::max(t_high, b.t_last);
+    }
+    if (m == 0) return;
+    const int64_t major_move = lines[0].wk.major_move;
+    const int64_t width = lines[0].wk.width;
+    const int64_t divisor = lines[0].run.divisor;
+    const int64_t src_width = lines[0].run.src_width;
+    const uint64_t count = static_cast<uint64_t>(lines[0].run.count);
+    uint32_t* pixels = dst.pixels;
+    const int64_t src_ahead = -BAND_PREFETCH_ROWS * src_width;
+    const int64_t dst_ahead = BAND_PREFETCH_ROWS * major_move;
+    for (int64_t t = t_low; t <= t_high; ++t) {
+        // A row a step is too far apart for the hardware to fetch ahead: ask for the
+        // rows the band reaches a few steps on (hints only, never dereferenced).
+        prefetch(src, band[0].texel + src_ahead);
+        prefetch(pixels, band[0].pos + dst_ahead);
+        prefetch(src, band[m - 1].texel + src_ahead);
+        prefetch(pixels, band[m - 1].pos + dst_ahead);
+        for (std::size_t i = 0; i < m; ++i) {
+            BandLine& b = band[i];
+            if (t < b.t_first || t > b.t_last) continue;
+            b.fraction += b.slope16;
+            const uint32_t moved = b.fraction >> 16; // 0 or 1: slope16 < 2^16
+            b.fraction &= 0xFFFF;
+            b.pos += static_cast<int64_t>(moved) * b.minor_move + major_move;
+            b.minor += static_cast<int64_t>(moved) * b.minor_move;
+            b.texel -= b.row_jump;
+            b.remainder += b.rest;
+            if (b.remainder >= divisor) {
+                b.remainder -= divisor;
+                b.texel -= src_width;
+            }
+            if (!b.outside && static_cast<uint64_t>(b.texel) < count) b.colour = src[b.texel];
+            for (int64_t j = 0; j < 3; ++j)
+                if (static_cast<uint64_t>(b.minor + j) < static_cast<uint64_t>(width))
+                    pixels[b.pos + j] = b.colour;
+        }
+    }
+}
+
+} // namespace
+
+void draw_textured_line(RasterState& raster, DrawSurface& dst, int32_t x1, int32_t y1, int32_t x2,
+                        int32_t y2, const SourceImage& image, int64_t texels, RunMode mode) {
+    Line line;
+    if (!prepare_line(dst, x1, y1, x2, y2, image, texels, mode, line)) return;
+    raster.last_texel = walk_line(dst, line, image.pixels.data(), raster.last_texel);
+}
+
+void draw_textured_lines(RasterState& raster, DrawSurface& dst, std::span<const TexturedLine> lines,
+                         const SourceImage& image, RunMode mode) {
+    const uint32_t* src = image.pixels.data();
+    while (!lines.empty()) {
+        const std::size_t n = std::min(lines.size(), MAX_BAND_LINES);
+        Line prepared[MAX_BAND_LINES];
+        uint32_t start_colours[MAX_BAND_LINES];
+        bool drawn[MAX_BAND_LINES];
+        // Together only when every visible line is a column run down the rows in one
+        // direction; otherwise each is walked on its own, in order.
+        bool together = mode == RunMode::column;
+        int64_t row_dir = 0;
+        uint32_t colour = raster.last_texel;
+        for (std::size_t i = 0; i < n; ++i) {
+            const TexturedLine& l = lines[i];
+            Line& line = prepared[i];
+            drawn[i] = prepare_line(dst, l.x1, l.y1, l.x2, l.y2, image, l.texels, mode, line);
+            if (!drawn[i]) {
+                line.first = 1;
+                line.last = 0;
+                continue;
+            }
+            if (line.first <= line.last) {
+                if (line.x_major || (row_dir != 0 && line.wk.major_dir != row_dir))
+                    together = false;
+                row_dir = line.wk.major_dir;
+                start_colours[i] =
+                    line.first > 1 ? colour_after(line, line.first - 1, src, colour) : colour;
+            }
+            colour = colour_after(line, line.wk.steps, src, colour);
+        }
+        if (together && row_dir != 0) {
+            std::size_t first_visible = 0;
+            while (prepared[first_visible].first > prepared[first_visible].last)
+                ++first_visible;
+            walk_band(dst, prepared + first_visible, start_colours + first_visible,
+                      n - first_visible, src);
+            for (std::size_t i = 0; i < n; ++i)
+                if (prepared[i].first <= prepared[i].last) add_line_damage(dst, prepared[i]);
+            raster.last_texel = colour;
+        } else {
+            for (std::size_t i = 0; i < n; ++i)
+                if (drawn[i])
+                    raster.last_texel = walk_line(dst, prepared[i], src, raster.last_texel);
+        }
+        lines = lines.subspan(n);
+    }
 }
 
 } // namespace zembrik

@@ -3,6 +3,7 @@
 // video and the curled page.
 #include "render/draw_surface.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <span>
 
@@ -25,5 +26,21 @@ struct RasterState {
 // outside it writes last_texel again, and last_texel ends as the whole line leaves it.
 void draw_textured_line(RasterState& raster, DrawSurface& dst, int32_t x1, int32_t y1, int32_t x2,
                         int32_t y2, const SourceImage& src, int64_t texels, RunMode mode);
+
+// One line of a batch: its ends and the storage index of its first run.
+struct TexturedLine {
+    int32_t x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+    int64_t texels = 0;
+};
+
+// The lines of a batch walked together at most this many at a time.
+constexpr std::size_t MAX_BAND_LINES = 16;
+
+// Draws the lines in order with exactly the pixels, damage and last_texel that
+// draw_textured_line gives one after another. Neighbouring column runs that go down
+// the rows in one direction are walked together, row by row, which keeps each
+// surface row and source row in cache while every line of the band passes it.
+void draw_textured_lines(RasterState& raster, DrawSurface& dst, std::span<const TexturedLine> lines,
+                         const SourceImage& src, RunMode mode);
 
 } // namespace zembrik

@@ -3,11 +3,14 @@
 //
 //   render_frame_bench --benchmark_repetitions=9 --benchmark_report_aggregates_only=true
 //
-// prints the medians; the counters "ratio" of the side-by-side benchmarks are the
-// figures to compare with their bars (worst / floor <= 10, ours / pixman <= 0.6). Our
-// window takes the changed rectangle (BM_flat_front_vs_pixman/0) or the whole rows it
-// spans (/1); the "full_copies" variants make our frame copy the whole overlay twice,
-// as it did before it tracked what it drew. The pixman side always copies it whole.
+// prints the medians, and for the floor the least of the repetitions ("_min"); the
+// counters "ratio" of the side-by-side benchmarks are the figures to compare with their
+// bars (turned / flat <= 2.0 in BM_turned_vs_flat, ours / pixman <= 0.4). The worst
+// frame against the floor stays printed, but two copies measure the machine's memory
+// more than the code. Our window takes the changed rectangle (BM_flat_front_vs_pixman/0)
+// or the whole rows it spans (/1); the "full_copies" variants make our frame copy the
+// whole overlay twice, as it did before it tracked what it drew. The pixman side always
+// copies it whole.
 #include "bench/render/pixman_frame.h"
 #include "render/frame.h"
 #include "render/scene.h"
@@ -17,6 +20,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -118,16 +122,24 @@ void copy_floor(std::vector<uint32_t>& window, DrawSurface& back, const DrawSurf
     std::memcpy(back.pixels, snapshot.pixels, back.pixel_count() * 4);
 }
 
+// The smallest of the repetitions: the floor is two memory-bound copies, whose time
+// depends on where the buffers happen to sit, so its least is the steadiest figure.
+double smallest(const std::vector<double>& v) {
+    return v.empty() ? 0.0 : *std::min_element(v.begin(), v.end());
+}
+
 void BM_floor(benchmark::State& state) {
     auto scene = make_scene(CASES[0]);
     std::vector<uint32_t> window(scene->back_buffer.pixel_count());
+    // Every page of the three buffers touched before timing starts.
+    copy_floor(window, scene->back_buffer, scene->desktop_snapshot);
     for (auto _ : state) {
         copy_floor(window, scene->back_buffer, scene->desktop_snapshot);
         benchmark::DoNotOptimize(window.data());
         benchmark::ClobberMemory();
     }
 }
-BENCHMARK(BM_floor);
+BENCHMARK(BM_floor)->ComputeStatistics("min", smallest);
 
 void BM_paint_frame(benchmark::State& state) {
     const Case& c = CASES[state.range(0)];
@@ -169,6 +181,30 @@ template <class A, class B> void alternate(benchmark::State& state, A&& ours, B&
     state.counters["ratio"] = seconds(ours_total) / seconds(other_total);
 }
 
+// The turned front frame against the flat one, alternating, both ours: the curl's
+// cost in flat frames (the curl draws about half the pixels the flat frame does).
+void BM_turned_vs_flat(benchmark::State& state) {
+    auto turned = make_scene(CASES[1]);
+    auto flat = make_scene(CASES[0]);
+    WindowSink turned_sink(turned->back_buffer.pixel_count());
+    WindowSink flat_sink(flat->back_buffer.pixel_count());
+    paint_frame(*turned, turned_sink);
+    paint_frame(*flat, flat_sink);
+    alternate(
+        state,
+        [&] {
+            paint_frame(*turned, turned_sink);
+            benchmark::DoNotOptimize(turned_sink.window.data());
+            benchmark::ClobberMemory();
+        },
+        [&] {
+            paint_frame(*flat, flat_sink);
+            benchmark::DoNotOptimize(flat_sink.window.data());
+            benchmark::ClobberMemory();
+        });
+}
+BENCHMARK(BM_turned_vs_flat)->UseManualTime();
+
 // The worst case, front and turned, against the floor; `paint` draws one frame into a
 // Sink.
 template <class Sink, class Paint> void worst_vs_floor(benchmark::State& state, Paint paint) {
@@ -194,13 +230,13 @@ void BM_worst_vs_floor(benchmark::State& state) {
     worst_vs_floor<WindowSink>(state,
                                [](Scene& scene, WindowSink& sink) { paint_frame(scene, sink); });
 }
-BENCHMARK(BM_worst_vs_floor)->UseManualTime();
+BENCHMARK(BM_worst_vs_floor)->UseManualTime()->ComputeStatistics("min", smallest);
 
 // The same with both copies of the whole overlay every frame.
 void BM_worst_full_copies_vs_floor(benchmark::State& state) {
     worst_vs_floor<FullCopySink>(state, paint_full_frame);
 }
-BENCHMARK(BM_worst_full_copies_vs_floor)->UseManualTime();
+BENCHMARK(BM_worst_full_copies_vs_floor)->UseManualTime()->ComputeStatistics("min", smallest);
 
 // Pixels within `margin` of the outline of any drawn quad: edges may differ (pixman
 // anti-aliases, our sheet and boxes carry an outline, rows meet at line ends).
