@@ -410,8 +410,12 @@ uint32_t walk_line(DrawSurface& dst, const Line& line, const uint32_t* src, uint
     return colour;
 }
 
-// How many rows ahead a band asks for its surface and source rows.
-constexpr int64_t BAND_PREFETCH_ROWS = 6;
+// A band is walked in blocks of this many rows: every line of the band walks its
+// steps in one block before any line goes on to the next, so the block's surface and
+// source rows stay in the first-level cache while the band's lines pass them.
+constexpr int64_t BAND_BLOCK_ROWS = 8;
+// How many steps ahead the first line of a block asks for its surface and source rows.
+constexpr int64_t BAND_PREFETCH_STEPS = 4;
 
 // A hint to fetch the word `offset` words from `base`; the address is only formed as
 // an integer, never dereferenced, so it may lie outside the array.
@@ -425,24 +429,87 @@ void prefetch(const uint32_t* base, int64_t offset) {
 #endif
 }
 
-// One line of a band walked row by row: its walk state after the steps done so far.
+// What every line of a band shares: one surface, one source, one row direction.
+struct BandShared {
+    int64_t major_move; // one storage row, up or down
+    int64_t width;      // of the surface: the extent of the minor (column) axis
+    int64_t divisor;
+    int64_t src_width;
+    uint64_t count;
+    uint32_t* pixels;
+    const uint32_t* src;
+};
+
+// One line of a band: its walk state after the steps walked so far, and the ranges
+// that decide how its next steps may be walked.
 struct BandLine {
     int64_t pos, minor, texel, remainder;
     uint32_t fraction, colour;
-    int64_t t_first, t_last; // the band's row counter at its first and last visible step
-    int64_t minor_move;      // = minor_dir: the column moves by one pixel
-    int64_t row_jump, rest;
+    int64_t next, last;              // the next step to walk; the last visible one
+    int64_t t_base;                  // the band's row counter at step k is t_base + k
+    int64_t inner_first, inner_last; // steps with all three pixels on the surface
+    int64_t fetch_first, fetch_last; // steps whose fetch lies inside the source
+    int64_t minor_move, row_jump, rest;
     uint32_t slope16;
     bool outside;
 };
 
+// n steps of a column run down the rows, from b's state, which it leaves after them.
+// CHECKED tests each pixel against the surface's columns and each fetch against the
+// source, as the clipped walk does; without it the steps are known to need neither.
+template <bool CHECKED, bool PREFETCH>
+void band_steps(BandLine& b, int64_t n, const BandShared& sh) {
+    int64_t pos = b.pos, minor = b.minor, texel = b.texel, remainder = b.remainder;
+    uint32_t fraction = b.fraction, colour = b.colour;
+    const int64_t major_move = sh.major_move, minor_move = b.minor_move;
+    const int64_t row_jump = b.row_jump, rest = b.rest, divisor = sh.divisor;
+    const int64_t moved_step = minor_move + major_move;
+    const int64_t carried_jump = row_jump + sh.src_width;
+    const uint32_t slope16 = b.slope16;
+    uint32_t* pixels = sh.pixels;
+    const uint32_t* src = sh.src;
+    for (int64_t i = 0; i < n; ++i) {
+        // Selects rather than products, so each accumulator's chain from one step to
+        // the next stays a couple of cycles long.
+        fraction += slope16;
+        const bool moved = fraction >> 16 != 0; // at most once: slope16 < 2^16
+        fraction &= 0xFFFF;
+        pos += moved ? moved_step : major_move;
+        minor += moved ? minor_move : 0;
+        remainder += rest;
+        const bool carry = remainder >= divisor;
+        remainder = carry ? remainder - divisor : remainder;
+        texel -= carry ? carried_jump : row_jump;
+        if constexpr (PREFETCH) {
+            prefetch(src, texel - BAND_PREFETCH_STEPS * carried_jump);
+            prefetch(pixels, pos + BAND_PREFETCH_STEPS * major_move);
+        }
+        if constexpr (CHECKED) {
+            if (!b.outside && static_cast<uint64_t>(texel) < sh.count) colour = src[texel];
+            for (int64_t j = 0; j < 3; ++j)
+                if (static_cast<uint64_t>(minor + j) < static_cast<uint64_t>(sh.width))
+                    pixels[pos + j] = colour;
+        } else {
+            colour = src[texel];
+            pixels[pos] = colour;
+            pixels[pos + 1] = colour;
+            pixels[pos + 2] = colour;
+        }
+    }
+    b.pos = pos;
+    b.minor = minor;
+    b.texel = texel;
+    b.remainder = remainder;
+    b.fraction = fraction;
+    b.colour = colour;
+}
+
 // Column runs that all walk down the rows in the same direction (y-major, one storage
-// row a step), walked together: each row takes the step of every line that visits it,
-// in the lines' order, so that a row's few pixels and a source row's few texels are
-// touched once for the band instead of once per line, far apart in time. A pixel is
-// written at most once per line (one step per row), so keeping the lines' order within
-// each row keeps the last writer of every pixel, and each line's start colour is known
-// beforehand from the closed forms.
+// row a step), walked together a block of rows at a time, the lines in their order
+// within each block. A line writes a pixel at most once (one step per row), and every
+// step that writes a row falls in that row's block, so each pixel's writes keep the
+// lines' order and its last writer; each line's start colour is known beforehand from
+// the closed forms.
 void walk_band(DrawSurface& dst, const Line* lines, const uint32_t* start_colours, std::size_t n,
                const uint32_t* src) {
     BandLine band[MAX_BAND_LINES];
@@ -460,51 +527,51 @@ void walk_band(DrawSurface& dst, const Line* lines, const uint32_t* start_colour
         b.remainder = c.remainder;
         b.fraction = c.slope_fraction;
         b.colour = start_colours[i];
-        // Row counter t = row_dir * storage row: step k of the line is at t_first + k - first.
-        b.t_first = row_dir * line.wk.major0 + line.first;
-        b.t_last = row_dir * line.wk.major0 + line.last;
+        b.next = line.first;
+        b.last = line.last;
+        b.t_base = row_dir * line.wk.major0;
+        b.inner_first = line.inner_first;
+        b.inner_last = line.inner_last;
+        // The fetches inside the source form one range, as the texel falls with k.
+        b.fetch_last = last_fetching_step(line.run, line.wk.steps);
+        b.fetch_first =
+            b.fetch_last > 0 && in_source(line.run, texel_at(line.run, 1)) ? 1 : INT64_MAX;
         b.minor_move = line.wk.minor_move;
         b.row_jump = line.run.column_step / line.run.divisor * line.run.src_width;
         b.rest = line.run.column_step % line.run.divisor;
         b.slope16 = line.wk.slope16;
         b.outside = line.run.outside;
-        t_low = std::min(t_low, b.t_first);
-        t_high = std::max(t_high, b.t_last);
+        t_low = std::min(t_low, b.t_base + line.first);
+        t_high = std::max(t_high, b.t_base + line.last);
     }
     if (m == 0) return;
-    const int64_t major_move = lines[0].wk.major_move;
-    const int64_t width = lines[0].wk.width;
-    const int64_t divisor = lines[0].run.divisor;
-    const int64_t src_width = lines[0].run.src_width;
-    const uint64_t count = static_cast<uint64_t>(lines[0].run.count);
-    uint32_t* pixels = dst.pixels;
-    const int64_t src_ahead = -BAND_PREFETCH_ROWS * src_width;
-    const int64_t dst_ahead = BAND_PREFETCH_ROWS * major_move;
-    for (int64_t t = t_low; t <= t_high; ++t) {
-        // A row a step is too far apart for the hardware to fetch ahead: ask for the
-        // rows the band reaches a few steps on (hints only, never dereferenced).
-        prefetch(src, band[0].texel + src_ahead);
-        prefetch(pixels, band[0].pos + dst_ahead);
-        prefetch(src, band[m - 1].texel + src_ahead);
-        prefetch(pixels, band[m - 1].pos + dst_ahead);
+    const BandShared shared{lines[0].wk.major_move,
+                            lines[0].wk.width,
+                            lines[0].run.divisor,
+                            lines[0].run.src_width,
+                            static_cast<uint64_t>(lines[0].run.count),
+                            dst.pixels,
+                            src};
+    for (int64_t block = t_low; block <= t_high; block += BAND_BLOCK_ROWS) {
+        const int64_t block_last = block + BAND_BLOCK_ROWS - 1;
+        bool first_in_block = true;
         for (std::size_t i = 0; i < m; ++i) {
             BandLine& b = band[i];
-            if (t < b.t_first || t > b.t_last) continue;
-            b.fraction += b.slope16;
-            const uint32_t moved = b.fraction >> 16; // 0 or 1: slope16 < 2^16
-            b.fraction &= 0xFFFF;
-            b.pos += static_cast<int64_t>(moved) * b.minor_move + major_move;
-            b.minor += static_cast<int64_t>(moved) * b.minor_move;
-            b.texel -= b.row_jump;
-            b.remainder += b.rest;
-            if (b.remainder >= divisor) {
-                b.remainder -= divisor;
-                b.texel -= src_width;
-            }
-            if (!b.outside && static_cast<uint64_t>(b.texel) < count) b.colour = src[b.texel];
-            for (int64_t j = 0; j < 3; ++j)
-                if (static_cast<uint64_t>(b.minor + j) < static_cast<uint64_t>(width))
-                    pixels[b.pos + j] = b.colour;
+            // Steps next..end lie in this block; blocks follow each other without a gap,
+            // so a line's steps before the block have all been walked.
+            const int64_t end = std::min(b.last, block_last - b.t_base);
+            if (b.next > end) continue;
+            const int64_t count = end - b.next + 1;
+            const bool fast = b.next >= b.inner_first && end <= b.inner_last &&
+                              b.next >= b.fetch_first && end <= b.fetch_last;
+            if (fast && first_in_block)
+                band_steps<false, true>(b, count, shared);
+            else if (fast)
+                band_steps<false, false>(b, count, shared);
+            else
+                band_steps<true, false>(b, count, shared);
+            first_in_block = false;
+            b.next = end + 1;
         }
     }
 }

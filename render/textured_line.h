@@ -34,7 +34,7 @@ struct TexturedLine {
 };
 
 // The lines of a batch walked together at most this many at a time.
-constexpr std::size_t MAX_BAND_LINES = 16;
+constexpr std::size_t MAX_BAND_LINES = 128;
 
 // Draws the lines in order with exactly the pixels, damage and last_texel that
 // draw_textured_line gives one after another. Neighbouring column runs that go down
