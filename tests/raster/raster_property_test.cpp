@@ -12,6 +12,7 @@
 #include <cmath>
 #include <gtest/gtest.h>
 #include <random>
+#include <vector>
 
 namespace zembrik {
 namespace {
@@ -147,6 +148,67 @@ TEST(RasterProperty, TexturedLinesOnASurfaceEqualALargerSurfaceCropped) {
                         << ") to (" << x2 << ", " << y2 << "), mode " << static_cast<int>(mode)
                         << ", at " << x << "," << y;
         }
+    }
+}
+
+// A batch draws exactly what its lines draw one after another: the same pixels, the
+// same damage and the same last_texel. The batches are mostly curl-like bands of
+// neighbouring column runs down (or up) the rows, cut at the surface's sides, top and
+// bottom and fetching below the source, with now and then a line across, a line the
+// other way up, one off the surface or one that failed to project, which makes the
+// batch fall back to one line at a time; sizes run past one band's worth.
+TEST(RasterProperty, TexturedLinesInABatchEqualTheLinesOneAfterAnother) {
+    Random r(0x5EED0007);
+    for (int batch = 0; batch < 400; ++batch) {
+        const int32_t w = static_cast<int32_t>(r.between(1, 64));
+        const int32_t h = static_cast<int32_t>(r.between(1, 64));
+        const int32_t sw = static_cast<int32_t>(r.between(1, 40));
+        const int32_t sh = static_cast<int32_t>(r.between(1, 40));
+        GuardedSurface one(w, h), together(w, h);
+        GuardedSource src(sw, sh);
+        const SourceImage image{.pixels = src.span(), .width = sw, .height = sh};
+        const RunMode mode = r.chance(90) ? RunMode::column : RunMode::row;
+        const bool down = r.chance(70);
+        const int32_t top = static_cast<int32_t>(r.between(-20, h + 4));
+        const int32_t length = static_cast<int32_t>(r.between(0, 3 * h + 10));
+        const int32_t x0 = static_cast<int32_t>(r.between(-12, w + 4));
+        const int64_t count = int64_t{sw} * sh;
+        const std::size_t n = static_cast<std::size_t>(
+            r.chance(20) ? r.between(MAX_BAND_LINES - 2, 2 * MAX_BAND_LINES + 3)
+                         : r.between(1, 40));
+        std::vector<TexturedLine> lines(n);
+        for (std::size_t i = 0; i < n; ++i) {
+            TexturedLine& l = lines[i];
+            const int32_t x =
+                x0 + static_cast<int32_t>(i) / 2 + static_cast<int32_t>(r.between(0, 1));
+            const int32_t y1 = top + static_cast<int32_t>(r.between(-2, 2));
+            const int32_t y2 = y1 + length + static_cast<int32_t>(r.between(-3, 3));
+            l = {x, down ? y1 : y2, x + static_cast<int32_t>(r.between(-length / 3, length / 3)),
+                 down ? y2 : y1,
+                 count - sw + static_cast<int32_t>(i % static_cast<std::size_t>(sw)) +
+                     r.between(-1, 1) * sw};
+            if (r.chance(3))
+                l = {r.coordinate(w), r.coordinate(h), r.coordinate(w), r.coordinate(h),
+                     r.between(-count, 2 * count)};
+            if (r.chance(2)) l.y2 = FAILED_COORDINATE;
+            if (r.chance(3)) l.texels = r.between(-3 * count, -1);
+        }
+        RasterState raster_one, raster_together;
+        raster_one.last_texel = raster_together.last_texel = 0x00777777;
+        one.surface.clear_damage();
+        together.surface.clear_damage();
+        for (const TexturedLine& l : lines)
+            draw_textured_line(raster_one, one.surface, l.x1, l.y1, l.x2, l.y2, image, l.texels,
+                               mode);
+        draw_textured_lines(raster_together, together.surface, lines, image, mode);
+        ASSERT_TRUE(together.bands_intact()) << "batch " << batch;
+        ASSERT_EQ(raster_together.last_texel, raster_one.last_texel) << "batch " << batch;
+        ASSERT_EQ(together.surface.damage, one.surface.damage) << "batch " << batch;
+        for (int32_t y = 0; y < h; ++y)
+            for (int32_t x = 0; x < w; ++x)
+                ASSERT_EQ(together.at(x, y), one.at(x, y))
+                    << "batch " << batch << " of " << n << " lines on " << w << "x" << h << ", at "
+                    << x << "," << y;
     }
 }
 
