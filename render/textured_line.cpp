@@ -225,6 +225,38 @@ uint32_t walk_steps(const Walk& wk, const Run& run, Cursor c, int64_t first, int
     return texel_colour;
 }
 
+// Steps first..last of a level row run (slope 0: the minor coordinate never moves)
+// that lies wholly inside and fetches inside the source throughout: the images and the
+// video of an unrolled view. At one texel a step going right, each of the three rows
+// is a plain copy of the source row.
+uint32_t walk_level_row(const Walk& wk, const Run& run, const Cursor& c, int64_t first,
+                        int64_t last, uint32_t* dst, const uint32_t* src) {
+    const int64_t across = wk.across, major_move = wk.major_move;
+    const int64_t n = last - first + 1;
+    if (run.tex_step == 256 && major_move == 1) {
+        // Step k fetches row_base + tex_fraction / 256 + (k - first + 1), which
+        // tex_fraction < 256 keeps at row_base + (k - first + 1).
+        const uint32_t* from = src + (c.row_base + 1);
+        for (int64_t j = 0; j < 3; ++j)
+            std::copy(from, from + n, dst + (c.pos + 1 + j * across));
+        return from[n - 1];
+    }
+    int64_t pos = c.pos;
+    uint64_t tex_acc = c.tex_fraction;
+    const uint64_t tex_step = run.tex_step;
+    const int64_t row_base = c.row_base;
+    uint32_t colour = 0;
+    for (int64_t k = 0; k < n; ++k) {
+        pos += major_move;
+        tex_acc += tex_step;
+        colour = src[row_base + static_cast<int64_t>(tex_acc >> 8)];
+        dst[pos] = colour;
+        dst[pos + across] = colour;
+        dst[pos + 2 * across] = colour;
+    }
+    return colour;
+}
+
 template <RunMode MODE>
 uint32_t walk_range(const Walk& wk, const Run& run, int64_t first, int64_t last, bool clipped,
                     uint32_t* dst, const uint32_t* src, uint32_t colour) {
@@ -234,6 +266,8 @@ uint32_t walk_range(const Walk& wk, const Run& run, int64_t first, int64_t last,
     // The texel index is monotone: the first and last fetch bound the rest.
     const bool fetch_inside =
         !run.outside && in_source(run, texel_at(run, first)) && in_source(run, texel_at(run, last));
+    if (MODE == RunMode::row && fetch_inside && wk.slope16 == 0)
+        return walk_level_row(wk, run, c, first, last, dst, src);
     if (fetch_inside)
         return walk_steps<MODE, false, false>(wk, run, c, first, last, dst, src, colour);
     return walk_steps<MODE, false, true>(wk, run, c, first, last, dst, src, colour);
