@@ -112,6 +112,11 @@ TEST(TexturedLineReference, SkippedClippedAndFastWalksDrawTheSamePixels) {
                 x2 = static_cast<int32_t>(x1 + between(-2, 2));
                 y2 = static_cast<int32_t>(y1 + between(-2, 2));
             }
+            if (between(0, 9) == 0) { // level lines, some at one texel a step either way
+                y2 = y1;
+                if (between(0, 1))
+                    x2 = static_cast<int32_t>(x1 + (between(0, 1) ? 1 : -1) * size.src_w);
+            }
             if (between(0, 49) == 0) x2 = FAILED_COORDINATE;
             const RunMode mode = between(0, 1) ? RunMode::row : RunMode::column;
             const int64_t count = static_cast<int64_t>(src.size());
