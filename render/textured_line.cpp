@@ -189,12 +189,13 @@ uint32_t walk_steps(const Walk& wk, const Run& run, Cursor c, int64_t first, int
     uint32_t fraction = c.slope_fraction;
     uint64_t tex_acc = c.tex_fraction;
 
+    const int64_t moved_step = minor_move + major_move;
     for (int64_t k = first; k <= last; ++k) {
         fraction += slope16;
-        const uint32_t moved = fraction >> 16; // 0 or 1: slope16 < 2^16
+        const bool moved = fraction >> 16 != 0; // at most once: slope16 < 2^16
         fraction &= 0xFFFF;
-        pos += static_cast<int64_t>(moved) * minor_move + major_move;
-        if constexpr (CLIPPED) minor += static_cast<int64_t>(moved) * minor_dir;
+        pos += moved ? moved_step : major_move;
+        if constexpr (CLIPPED) minor += moved ? minor_dir : 0;
 
         if constexpr (MODE == RunMode::row) {
             tex_acc += tex_step;
@@ -448,8 +449,9 @@ uint32_t walk_line(DrawSurface& dst, const Line& line, const uint32_t* src, uint
 // steps in one block before any line goes on to the next, so the block's surface and
 // source rows stay in the first-level cache while the band's lines pass them.
 constexpr int64_t BAND_BLOCK_ROWS = 8;
-// How many steps ahead the first line of a block asks for its surface and source rows.
-constexpr int64_t BAND_PREFETCH_STEPS = 4;
+// While a block is walked, the next block's rows are asked for at every this many
+// lines of the band (the surface rows of 16 neighbouring columns share a cache line).
+constexpr std::size_t BAND_PREFETCH_LINES = 16;
 
 // A hint to fetch the word `offset` words from `base`; the address is only formed as
 // an integer, never dereferenced, so it may lie outside the array.
@@ -484,6 +486,7 @@ struct BandLine {
     int64_t inner_first, inner_last; // steps with all three pixels on the surface
     int64_t fetch_first, fetch_last; // steps whose fetch lies inside the source
     int64_t minor_move, row_jump, rest;
+    int64_t rows_per_step; // the texel's mean fall a step, for prefetching
     uint32_t slope16;
     bool outside;
 };
@@ -491,8 +494,7 @@ struct BandLine {
 // n steps of a column run down the rows, from b's state, which it leaves after them.
 // CHECKED tests each pixel against the surface's columns and each fetch against the
 // source, as the clipped walk does; without it the steps are known to need neither.
-template <bool CHECKED, bool PREFETCH>
-void band_steps(BandLine& b, int64_t n, const BandShared& sh) {
+template <bool CHECKED> void band_steps(BandLine& b, int64_t n, const BandShared& sh) {
     int64_t pos = b.pos, minor = b.minor, texel = b.texel, remainder = b.remainder;
     uint32_t fraction = b.fraction, colour = b.colour;
     const int64_t major_move = sh.major_move, minor_move = b.minor_move;
@@ -514,10 +516,6 @@ void band_steps(BandLine& b, int64_t n, const BandShared& sh) {
         const bool carry = remainder >= divisor;
         remainder = carry ? remainder - divisor : remainder;
         texel -= carry ? carried_jump : row_jump;
-        if constexpr (PREFETCH) {
-            prefetch(src, texel - BAND_PREFETCH_STEPS * carried_jump);
-            prefetch(pixels, pos + BAND_PREFETCH_STEPS * major_move);
-        }
         if constexpr (CHECKED) {
             if (!b.outside && static_cast<uint64_t>(texel) < sh.count) colour = src[texel];
             for (int64_t j = 0; j < 3; ++j)
@@ -573,6 +571,8 @@ void walk_band(DrawSurface& dst, const Line* lines, const uint32_t* start_colour
         b.minor_move = line.wk.minor_move;
         b.row_jump = line.run.column_step / line.run.divisor * line.run.src_width;
         b.rest = line.run.column_step % line.run.divisor;
+        // rest / divisor of a row, that is rest / 256 texels, on top of the whole rows
+        b.rows_per_step = b.row_jump + b.rest / 256;
         b.slope16 = line.wk.slope16;
         b.outside = line.run.outside;
         t_low = std::min(t_low, b.t_base + line.first);
@@ -588,7 +588,6 @@ void walk_band(DrawSurface& dst, const Line* lines, const uint32_t* start_colour
                             src};
     for (int64_t block = t_low; block <= t_high; block += BAND_BLOCK_ROWS) {
         const int64_t block_last = block + BAND_BLOCK_ROWS - 1;
-        bool first_in_block = true;
         for (std::size_t i = 0; i < m; ++i) {
             BandLine& b = band[i];
             // Steps next..end lie in this block; blocks follow each other without a gap,
@@ -598,13 +597,19 @@ void walk_band(DrawSurface& dst, const Line* lines, const uint32_t* start_colour
             const int64_t count = end - b.next + 1;
             const bool fast = b.next >= b.inner_first && end <= b.inner_last &&
                               b.next >= b.fetch_first && end <= b.fetch_last;
-            if (fast && first_in_block)
-                band_steps<false, true>(b, count, shared);
-            else if (fast)
-                band_steps<false, false>(b, count, shared);
+            // The rows of the next block are far apart (a row a step) and out of reach
+            // of the hardware's prefetch: ask for them now, roughly where this line
+            // will be (a hint only).
+            if (i % BAND_PREFETCH_LINES == 0 || i + 1 == m) {
+                for (int64_t j = BAND_BLOCK_ROWS; j < 2 * BAND_BLOCK_ROWS; ++j) {
+                    prefetch(shared.pixels, b.pos + j * shared.major_move);
+                    prefetch(shared.src, b.texel - j * b.rows_per_step);
+                }
+            }
+            if (fast)
+                band_steps<false>(b, count, shared);
             else
-                band_steps<true, false>(b, count, shared);
-            first_in_block = false;
+                band_steps<true>(b, count, shared);
             b.next = end + 1;
         }
     }
