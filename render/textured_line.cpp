@@ -542,15 +542,15 @@ template <bool CHECKED> void band_steps(BandLine& b, int64_t n, const BandShared
 // step that writes a row falls in that row's block, so each pixel's writes keep the
 // lines' order and its last writer; each line's start colour is known beforehand from
 // the closed forms.
-void walk_band(DrawSurface& dst, const Line* lines, const uint32_t* start_colours, std::size_t n,
-               const uint32_t* src) {
+void walk_band(DrawSurface& dst, const Line* lines, const bool* covered,
+               const uint32_t* start_colours, std::size_t n, const uint32_t* src) {
     BandLine band[MAX_BAND_LINES];
     std::size_t m = 0;
     int64_t t_low = INT64_MAX, t_high = INT64_MIN;
     const int64_t row_dir = lines[0].wk.major_dir;
     for (std::size_t i = 0; i < n; ++i) {
         const Line& line = lines[i];
-        if (line.first > line.last) continue;
+        if (line.first > line.last || covered[i]) continue;
         const Cursor c = cursor_after(line.wk, line.run, line.first - 1);
         BandLine& b = band[m++];
         b.pos = c.pos;
@@ -615,6 +615,48 @@ void walk_band(DrawSurface& dst, const Line* lines, const uint32_t* start_colour
     }
 }
 
+// How many of the following lines are looked at for ones that overwrite a line.
+constexpr std::size_t COVER_LOOKAHEAD = 4;
+
+// The storage rows a vertical line (x1 == x2, y1 != y2) walks: one past its start to
+// its end, whichever way it goes.
+void vertical_rows(const TexturedLine& l, int64_t& low, int64_t& high) {
+    const int64_t dir = l.y2 > l.y1 ? 1 : -1;
+    const int64_t a = int64_t{l.y1} + dir, b = l.y2;
+    low = std::min(a, b);
+    high = std::max(a, b);
+}
+
+// covered[i]: every pixel line i would write is written again by a later line of the
+// batch, so walking it changes nothing (its fetches still count for last_texel, and
+// its damage is still added). Decided for vertical lines only, where a line's pixels
+// are plainly its three columns x1..x1 + 2 over its rows: each of those columns must
+// lie inside some later drawn vertical line's three, over at least the same rows. The
+// curl's neighbouring samples often land on the same or the next column.
+void mark_covered(std::span<const TexturedLine> lines, const bool* drawn, bool* covered) {
+    const std::size_t n = lines.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        covered[i] = false;
+        const TexturedLine& l = lines[i];
+        if (!drawn[i] || l.x1 != l.x2 || l.y1 == l.y2) continue;
+        int64_t low, high;
+        vertical_rows(l, low, high);
+        bool all = true;
+        for (int64_t c = l.x1; c <= int64_t{l.x1} + 2 && all; ++c) {
+            bool found = false;
+            for (std::size_t j = i + 1; j < n && j <= i + COVER_LOOKAHEAD && !found; ++j) {
+                const TexturedLine& m = lines[j];
+                if (!drawn[j] || m.x1 != m.x2 || m.y1 == m.y2) continue;
+                int64_t m_low, m_high;
+                vertical_rows(m, m_low, m_high);
+                found = m.x1 <= c && c <= int64_t{m.x1} + 2 && m_low <= low && m_high >= high;
+            }
+            all = found;
+        }
+        covered[i] = all;
+    }
+}
+
 } // namespace
 
 void draw_textured_line(RasterState& raster, DrawSurface& dst, int32_t x1, int32_t y1, int32_t x2,
@@ -659,8 +701,10 @@ void draw_textured_lines(RasterState& raster, DrawSurface& dst, std::span<const 
             std::size_t first_visible = 0;
             while (prepared[first_visible].first > prepared[first_visible].last)
                 ++first_visible;
-            walk_band(dst, prepared + first_visible, start_colours + first_visible,
-                      n - first_visible, src);
+            bool covered[MAX_BAND_LINES];
+            mark_covered(lines.first(n), drawn, covered);
+            walk_band(dst, prepared + first_visible, covered + first_visible,
+                      start_colours + first_visible, n - first_visible, src);
             for (std::size_t i = 0; i < n; ++i)
                 if (prepared[i].first <= prepared[i].last) add_line_damage(dst, prepared[i]);
             raster.last_texel = colour;

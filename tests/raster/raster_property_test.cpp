@@ -172,6 +172,9 @@ TEST(RasterProperty, TexturedLinesInABatchEqualTheLinesOneAfterAnother) {
         const int32_t top = static_cast<int32_t>(r.between(-20, h + 4));
         const int32_t length = static_cast<int32_t>(r.between(0, 3 * h + 10));
         const int32_t x0 = static_cast<int32_t>(r.between(-12, w + 4));
+        // Upright lines, as the curl's are in an unrolled view: later ones often cover
+        // earlier ones wholly, or all but a column or a row.
+        const bool upright = r.chance(50);
         const int64_t count = int64_t{sw} * sh;
         const std::size_t n = static_cast<std::size_t>(
             r.chance(20) ? r.between(MAX_BAND_LINES - 2, 2 * MAX_BAND_LINES + 3)
@@ -179,12 +182,13 @@ TEST(RasterProperty, TexturedLinesInABatchEqualTheLinesOneAfterAnother) {
         std::vector<TexturedLine> lines(n);
         for (std::size_t i = 0; i < n; ++i) {
             TexturedLine& l = lines[i];
-            const int32_t x =
-                x0 + static_cast<int32_t>(i) / 2 + static_cast<int32_t>(r.between(0, 1));
+            const int32_t x = x0 + static_cast<int32_t>(i) / (upright ? 3 : 2) +
+                              static_cast<int32_t>(r.between(0, 1));
             const int32_t y1 = top + static_cast<int32_t>(r.between(-2, 2));
             const int32_t y2 = y1 + length + static_cast<int32_t>(r.between(-3, 3));
-            l = {x, down ? y1 : y2, x + static_cast<int32_t>(r.between(-length / 3, length / 3)),
-                 down ? y2 : y1,
+            const int32_t lean =
+                upright ? 0 : static_cast<int32_t>(r.between(-length / 3, length / 3));
+            l = {x, down ? y1 : y2, x + lean, down ? y2 : y1,
                  count - sw + static_cast<int32_t>(i % static_cast<std::size_t>(sw)) +
                      r.between(-1, 1) * sw};
             if (r.chance(3))
