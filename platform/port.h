@@ -2,6 +2,7 @@
 // The platform port: what the application asks of a window system, in its own words,
 // and the events that come back. Each adapter (Qt, Win32, headless) is a thin
 // translation of this header; nothing above platform/ sees a platform header.
+#include "content/file_access.h"
 #include "geometry/view_state.h"
 #include "render/bitmap_library.h"
 #include "render/draw_surface.h"
@@ -62,7 +63,7 @@ struct ClipFrame {
 
 // Reads the first stream of an AVI clip. Holds at most one decoded frame.
 class ClipDecoder {
-public:
+  public:
     virtual ~ClipDecoder() = default;
     // Opens file_name as an AVI file only; false when it cannot be opened or holds
     // no video stream first.
@@ -75,7 +76,7 @@ public:
 
 // What the adapter reports back; the shell's application implements it.
 class PortEvents {
-public:
+  public:
     virtual ~PortEvents() = default;
     virtual void on_timer(int32_t timer_id, uint32_t time_ms) = 0;
     virtual void on_slider_moved(SliderRole slider) = 0;
@@ -94,7 +95,7 @@ public:
 };
 
 class Port {
-public:
+  public:
     virtual ~Port() = default;
 
     // Where the adapter reports events; set once, before start-up.
@@ -108,6 +109,8 @@ public:
     virtual std::span<const uint8_t> publication_resource() = 0; // empty when missing
     virtual BitmapLibrary& bitmaps() = 0;
     virtual ClipDecoder& clip_decoder() = 0;
+    // The author's files: the page file and its pictures, read and polled by path.
+    virtual FileAccess& files() = 0;
 
     // The control panel and its controls, created hidden until show_panel.
     virtual void create_panel(const PanelSpec& spec) = 0;

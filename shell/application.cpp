@@ -198,6 +198,11 @@ void Application::present(const DrawSurface& back_buffer, int32_t width, int32_t
 }
 
 int32_t app_main(Port& port) {
+    return app_main(port, LaunchOptions{});
+}
+
+int32_t app_main(Port& port, const LaunchOptions& options) {
+    (void)options; // publication file, clip and page are not yet applied
     // Large (the scene holds the page composition's tables): on the heap.
     auto app = std::make_unique<Application>(port);
     app->start_up();

@@ -35,6 +35,8 @@ const char* op_name(PortOp op) {
         return "bitmaps";
     case PortOp::clip_decoder:
         return "clip_decoder";
+    case PortOp::files:
+        return "files";
     case PortOp::create_panel:
         return "create_panel";
     case PortOp::create_slider:
@@ -92,6 +94,7 @@ bool is_query(PortOp op) {
     case PortOp::publication_resource:
     case PortOp::bitmaps:
     case PortOp::clip_decoder:
+    case PortOp::files:
     case PortOp::slider_position:
     case PortOp::cursor_position:
         return true;
@@ -284,6 +287,11 @@ BitmapLibrary& HeadlessPort::bitmaps() {
 ClipDecoder& HeadlessPort::clip_decoder() {
     record(PortOp::clip_decoder);
     return config_.decoder != nullptr ? *config_.decoder : no_decoder_;
+}
+
+FileAccess& HeadlessPort::files() {
+    record(PortOp::files);
+    return config_.files != nullptr ? *config_.files : std_files_;
 }
 
 void HeadlessPort::create_panel(const PanelSpec& spec) {

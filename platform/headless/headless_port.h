@@ -2,6 +2,7 @@
 // A scripted port for tests and the frame tools: a fake screen with a desktop picture,
 // a cursor, timers on the script's clock, injected panel and About box events, the
 // last presented frame, and a compact log of every port call.
+#include "platform/files/std_file_access.h"
 #include "platform/port.h"
 #include "render/draw_surface.h"
 
@@ -23,6 +24,7 @@ enum class PortOp : uint8_t {
     publication_resource,
     bitmaps,
     clip_decoder,
+    files,
     create_panel,
     create_slider,
     slider_position,
@@ -76,6 +78,7 @@ struct HeadlessConfig {
     std::span<const uint8_t> publication; // empty: the embedded publication
     BitmapLibrary* bitmaps = nullptr;     // null: the embedded bitmaps
     ClipDecoder* decoder = nullptr;       // null: a decoder that opens nothing
+    FileAccess* files = nullptr;          // null: the real files, through the C library
 };
 
 struct HeadlessSlider {
@@ -160,6 +163,7 @@ class HeadlessPort final : public Port {
     std::span<const uint8_t> publication_resource() override;
     BitmapLibrary& bitmaps() override;
     ClipDecoder& clip_decoder() override;
+    FileAccess& files() override;
     void create_panel(const PanelSpec& spec) override;
     void create_slider(SliderRole slider, Rect client, int32_t minimum, int32_t maximum,
                        int32_t position) override;
@@ -207,6 +211,7 @@ class HeadlessPort final : public Port {
     HeadlessConfig config_;
     std::unique_ptr<BitmapLibrary> own_bitmaps_;
     NoClipDecoder no_decoder_;
+    StdFileAccess std_files_;
     PortEvents* events_ = nullptr;
 
     std::vector<PortCall> calls_;

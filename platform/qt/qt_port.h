@@ -1,5 +1,6 @@
 #pragma once
 // The port on Qt 6 Widgets (X11): a thin translation, no application logic.
+#include "platform/files/std_file_access.h"
 #include "platform/port.h"
 #include "platform/qt/event_link.h"
 
@@ -40,6 +41,7 @@ class QtPort final : public Port {
     std::span<const uint8_t> publication_resource() override;
     BitmapLibrary& bitmaps() override { return bitmaps_; }
     ClipDecoder& clip_decoder() override { return decoder_; }
+    FileAccess& files() override { return files_; }
 
     void create_panel(const PanelSpec& spec) override;
     void create_slider(SliderRole slider, Rect client, int32_t minimum, int32_t maximum,
@@ -80,6 +82,7 @@ class QtPort final : public Port {
 
     EventLink link_;
     BitmapLibrary& bitmaps_;
+    StdFileAccess files_;
     ClipDecoder& decoder_;
     QElapsedTimer clock_;
     QIcon icon_;

@@ -11,27 +11,6 @@
 
 namespace {
 
-struct Warning {
-    uint32_t offset;
-    std::string message;
-};
-
-class CollectingSink final : public zembrik::DiagnosticSink {
-  public:
-    void warning(uint32_t offset, std::string_view message) override {
-        warnings.push_back({offset, std::string(message)});
-    }
-    std::vector<Warning> warnings;
-};
-
-// Messages quote the mark-up, which may hold any byte; keep stderr plain text.
-std::string printable(std::string_view s) {
-    std::string out;
-    for (char c : s)
-        out += (static_cast<unsigned char>(c) >= 0x20 && c != 0x7F) ? c : '?';
-    return out;
-}
-
 // Reads the whole file; false for anything that is not a readable file (a
 // directory opens but fails on the first read).
 bool read_file(const char* path, std::vector<uint8_t>& bytes) {
@@ -81,16 +60,11 @@ int main(int argc, char** argv) {
     }
 
     zembrik::Publication pub;
-    CollectingSink sink;
+    zembrik::CollectingSink sink;
     zembrik::load_publication(pub, resource, &sink);
 
-    std::stable_sort(sink.warnings.begin(), sink.warnings.end(),
-                     [](const Warning& a, const Warning& b) { return a.offset < b.offset; });
-    for (const Warning& w : sink.warnings) {
-        const zembrik::LineColumn lc = zembrik::line_column(pub.text(), w.offset);
-        std::fprintf(stderr, "%s:%u:%u: warning: %s\n", name.c_str(), lc.line, lc.column,
-                     printable(w.message).c_str());
-    }
+    const std::string warnings = zembrik::warning_lines(name, pub.text(), sink.warnings);
+    std::fwrite(warnings.data(), 1, warnings.size(), stderr);
     const std::string json = zembrik::publication_json(pub);
     std::fwrite(json.data(), 1, json.size(), stdout);
     return strict && !sink.warnings.empty() ? 1 : 0;
