@@ -3,6 +3,7 @@
 // size and modification time. An interface, so that each platform answers it in its own
 // words and tests can watch real files through the headless port.
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace zembrik {
@@ -14,6 +15,12 @@ struct FileStamp {
     uint64_t size = 0;
     int64_t modified_ns = 0; // modification time, in the platform's own epoch
     friend bool operator==(const FileStamp&, const FileStamp&) = default;
+};
+
+// A file as the program last read it.
+struct StampedPath {
+    std::string path;
+    FileStamp stamp;
 };
 
 class FileAccess {

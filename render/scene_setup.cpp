@@ -16,7 +16,8 @@ void reset_back_buffer(Scene& scene) {
 
 } // namespace
 
-void set_up_scene(Scene& scene, std::span<const uint8_t> publication, BitmapLibrary& bitmaps) {
+void set_up_scene(Scene& scene, std::span<const uint8_t> publication, BitmapLibrary& bitmaps,
+                  DiagnosticSink* sink) {
     create_surface(scene.desktop_snapshot, scene.overlay_width, scene.overlay_height);
     create_surface(scene.back_buffer, scene.overlay_width, scene.overlay_height);
     scene.view.centre_x = scene.overlay_width / 2;
@@ -24,9 +25,9 @@ void set_up_scene(Scene& scene, std::span<const uint8_t> publication, BitmapLibr
     scene.publication.header.page_width = PAGE_SURFACE_WIDTH;
     scene.publication.header.page_height = PAGE_SURFACE_HEIGHT;
     create_surface(scene.page_surface, PAGE_SURFACE_WIDTH, PAGE_SURFACE_HEIGHT);
-    load_publication(scene.publication, publication);
+    load_publication(scene.publication, publication, sink);
     create_surface(scene.video_surface, VIDEO_WIDTH, VIDEO_HEIGHT);
-    create_image_surfaces(scene, 1, bitmaps);
+    create_image_surfaces(scene, scene.page, bitmaps);
 }
 
 void set_desktop(Scene& scene, uint32_t pixel) {
