@@ -1,6 +1,7 @@
 # Header-only libraries from the host's Debian packages, for native and cross builds alike.
-# Each target adds only its library's own folder (stb: zembrik_stb, beside its decoder), so a cross compiler that reads them
-# never sees the host's other headers in /usr/include.
+# Each target adds only its library's own folder, so a cross compiler that reads them never
+# sees the host's other headers in /usr/include. (stb's zembrik_stb sits beside its decoder
+# in resources/bitmaps.)
 
 # CLI11 (libcli11-dev): option parsing for the programs, as <CLI/CLI.hpp>. Its headers
 # sit directly in /usr/include/CLI, so a folder in the build tree holds just a link to it.

@@ -9,7 +9,9 @@
 
 namespace zembrik {
 
-const char* program_version() { return ZEMBRIK_VERSION; }
+const char* program_version() {
+    return ZEMBRIK_VERSION;
+}
 
 void set_up_command_line(CLI::App& app, const std::string& program,
                          const std::string& description) {
@@ -32,6 +34,13 @@ CommandLineResult parse_command_line(CLI::App& app, std::span<const std::string_
         return {CommandLineAction::print_and_exit, app.help()};
     } catch (const CLI::CallForAllHelp&) {
         return {CommandLineAction::print_and_exit, app.help()};
+    } catch (const CLI::ExtrasError&) {
+        // CLI11 lists every extra argument; the first one is what the user needs to see.
+        const std::vector<std::string> extras = app.remaining();
+        const std::string first = extras.empty() ? std::string() : extras.front();
+        const bool looks_like_option = first.size() > 1 && first[0] == '-';
+        return {CommandLineAction::refuse,
+                (looks_like_option ? "unknown option " : "unexpected argument ") + first};
     } catch (const CLI::ParseError& e) {
         return {CommandLineAction::refuse, e.what()};
     }
@@ -57,8 +66,8 @@ std::optional<int> finish_command_line(const CommandLineResult& result, std::str
 
 CLI::Validator non_empty_text() {
     return CLI::Validator(
-        [](const std::string& s) { return s.empty() ? std::string("must not be empty") : ""; },
-        "", "non-empty");
+        [](const std::string& s) { return s.empty() ? std::string("must not be empty") : ""; }, "",
+        "non-empty");
 }
 
 CLI::Validator finite_number() {
@@ -70,6 +79,17 @@ CLI::Validator finite_number() {
                        : "not a finite number: " + s;
         },
         "", "finite");
+}
+
+CLI::Validator whole_number_in(int32_t lo, int32_t hi) {
+    return CLI::Validator(
+        [lo, hi](const std::string& s) {
+            int64_t v = 0;
+            if (CLI::detail::lexical_cast(s, v) && v >= lo && v <= hi) return std::string();
+            return s + " is not a whole number in " + std::to_string(lo) + ".." +
+                   std::to_string(hi);
+        },
+        "", "");
 }
 
 } // namespace zembrik

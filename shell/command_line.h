@@ -4,6 +4,7 @@
 // exit code 2. Parsing itself prints nothing, so tests read the texts.
 #include <CLI/CLI.hpp>
 
+#include <cstdint>
 #include <optional>
 #include <span>
 #include <string>
@@ -25,8 +26,7 @@ const char* program_version();
 
 // A CLI11 app named program, with --help and --version; later options given again
 // replace earlier ones, as they always have.
-void set_up_command_line(CLI::App& app, const std::string& program,
-                         const std::string& description);
+void set_up_command_line(CLI::App& app, const std::string& program, const std::string& description);
 
 // args without the program name.
 CommandLineResult parse_command_line(CLI::App& app, std::span<const std::string_view> args);
@@ -40,5 +40,7 @@ std::optional<int> finish_command_line(const CommandLineResult& result, std::str
 // CLI11 validators for the values our options take.
 CLI::Validator non_empty_text();
 CLI::Validator finite_number();
+// A whole number in lo..hi (the help says the range in the option's own words).
+CLI::Validator whole_number_in(int32_t lo, int32_t hi);
 
 } // namespace zembrik
