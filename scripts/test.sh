@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds and runs every test: the release build (unit, property and end-to-end tests),
-# the same tests under the address and undefined-behaviour sanitizers, and each
-# libFuzzer target for a bounded time.
+# the Debian package installed and run (as root), the same tests under the address and
+# undefined-behaviour sanitizers, and each libFuzzer target for a bounded time.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=$(nproc)
@@ -13,6 +13,7 @@ fuzz_seed=${ZEMBRIK_FUZZ_SEED:-1}
 cmake --preset release
 cmake --build --preset release -j "$jobs"
 ctest --preset release -j "$jobs"
+scripts/test-package.sh build/release
 
 cmake --preset asan
 cmake --build --preset asan -j "$jobs"
