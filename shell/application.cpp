@@ -20,8 +20,7 @@ Application::Application(Port& port, LaunchOptions options, MessageOut* messages
 
 bool Application::open_page_file() {
     if (options_.page < 1) {
-        messages_.say("zembrik: page " + std::to_string(options_.page) +
-                      ": pages count from 1\n");
+        messages_.say("zembrik: page " + std::to_string(options_.page) + ": pages count from 1\n");
         return false;
     }
     if (options_.publication_path.empty()) return true;
@@ -75,11 +74,10 @@ void Application::reload_page() {
     if (read != PageRead::read) {
         if (read == PageRead::changing) reload.attempted = false; // try again next poll
         if (reload_failed(reload)) {
-            messages_.say("zembrik: " +
-                          std::string(read == PageRead::changing ? "" : "cannot read ") +
-                          page_file_.path +
-                          (read == PageRead::changing ? " is still being written" : "") +
-                          "; keeping the last good page\n");
+            messages_.say(
+                "zembrik: " + std::string(read == PageRead::changing ? "" : "cannot read ") +
+                page_file_.path + (read == PageRead::changing ? " is still being written" : "") +
+                "; keeping the last good page\n");
         }
         return;
     }

@@ -2,11 +2,11 @@
 // The application: every record the program keeps, in one aggregate made on the heap,
 // and its answers to the port's events (the panel's window procedure, the overlay's
 // paint, the timers and the About box).
+#include "content/warning_report.h"
 #include "interaction/grab_mode.h"
 #include "interaction/tick.h"
 #include "platform/port.h"
 #include "render/frame.h"
-#include "content/warning_report.h"
 #include "render/scene.h"
 #include "shell/about_box.h"
 #include "shell/launch_options.h"

@@ -14,7 +14,8 @@ PageRead read_page_file(FileAccess& files, const std::string& path, PageFile& ou
 
 std::string page_folder(std::string_view page_path) {
     const std::size_t slash = page_path.find_last_of("/\\");
-    return slash == std::string_view::npos ? std::string() : std::string(page_path.substr(0, slash));
+    return slash == std::string_view::npos ? std::string()
+                                           : std::string(page_path.substr(0, slash));
 }
 
 bool picture_path(std::string_view folder, std::string_view path, std::string& out) {

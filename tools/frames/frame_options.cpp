@@ -67,7 +67,12 @@ bool parse_frame_options(std::span<const std::string_view> args, FrameOptions& o
         PictureChoice picture;
         if (arg == "--publication") {
             ok = !value.empty();
-            out.publication_path = value;
+            out.launch.publication_path = value;
+        } else if (arg == "--page") {
+            ok = parse_int(value, 1, MAX_PAGE, out.launch.page);
+        } else if (arg == "--clip") {
+            ok = !value.empty();
+            out.launch.clip_path = value;
         } else if (arg == "--desktop") {
             ok = parse_picture(value, out.desktop);
         } else if (arg == "--video") {
@@ -110,7 +115,10 @@ bool parse_frame_options(std::span<const std::string_view> args, FrameOptions& o
 const char* frame_usage() {
     return "usage: zembrik-frames [options] OUT.png\n"
            "Renders frames of the sheet over a desktop picture and writes the last as PNG.\n"
-           "  --publication FILE      mark-up to load (default: the embedded publication)\n"
+           "  --publication FILE      mark-up to load (default: the embedded publication);\n"
+           "                          its pictures are read from beside it\n"
+           "  --page N                the page shown (default 1)\n"
+           "  --clip FILE.avi         the clip a session plays (default globe.avi)\n"
            "  --desktop FILE.png|#RRGGBB  the desktop under the sheet (default #303030)\n"
            "  --video FILE.png|#RRGGBB    the picture in video_surface (default black)\n"
            "  --distance N            view distance\n"

@@ -1,6 +1,8 @@
 #pragma once
 // The command line of zembrik-frames as a plain record. Parsing knows nothing of the
 // scene; main applies the record.
+#include "shell/launch_options.h"
+
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -13,6 +15,7 @@ namespace zembrik {
 constexpr uint32_t DEFAULT_DESKTOP_PIXEL = 0x303030;
 constexpr int32_t MAX_FRAMES = 100000;
 constexpr int32_t MAX_TURN_ANGLE = 31400;
+constexpr int32_t MAX_PAGE = 65535; // element records keep their page in 16 bits
 
 // A picture given either as a PNG file or as one colour.
 struct PictureChoice {
@@ -22,7 +25,7 @@ struct PictureChoice {
 
 struct FrameOptions {
     std::string out_path;
-    std::string publication_path; // empty: the embedded publication
+    LaunchOptions launch; // the page file, page and clip, as the viewer takes them
     PictureChoice desktop{{}, DEFAULT_DESKTOP_PIXEL};
     std::optional<PictureChoice> video; // unset: video_surface stays black, as with no clip
     // Unset values keep the start values of the view.

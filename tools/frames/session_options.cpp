@@ -2,7 +2,6 @@
 
 #include "tools/frames/option_numbers.h"
 
-
 namespace zembrik {
 namespace {
 
@@ -82,9 +81,9 @@ const char* session_usage() {
            "  --cursor X,Y            cursor position after grab mode is entered\n"
            "  --out-dir DIR           every tick's frame as DIR/frame-NNNN.png\n"
            "  --movie FILE.mp4|FILE.gif   every tick's frame encoded as a movie\n"
-           "  with --desktop and --publication as above; the view options draw one frame\n"
-           "  directly and do not combine with a session. The clip is globe.avi in the\n"
-           "  current folder.\n";
+           "  with --desktop, --publication and --page as above; the view options draw one frame\n"
+           "  directly and do not combine with a session. The clip is --clip or globe.avi\n"
+           "  in the current folder; the page file is reloaded as it changes.\n";
 }
 
 } // namespace zembrik
