@@ -3,6 +3,7 @@
 #include "app_harness.h"
 #include "author_files.h"
 #include "fake_clip_decoder.h"
+#include "platform/files/std_file_access.h"
 #include "render/frame.h"
 #include "resources/bitmaps/embedded_bitmaps.h"
 #include "resources/bitmaps/picture_decoder.h"
@@ -331,6 +332,32 @@ TEST_F(AuthorPage, TheChosenPageIsShown) {
         EXPECT_EQ(lines_with(r.messages, "page 5 is past the last page (4)"), c.past_end ? 1u : 0u)
             << r.messages;
     }
+}
+
+// The example in docs/: it loads without a warning and its picture lies on the page
+// pixel for pixel, from its IMAGE's top-left corner at (360, 54).
+TEST_F(AuthorPage, TheDocumentedExampleShowsItsPicture) {
+    const std::string example = std::string(ZEMBRIK_SOURCE_DIR) + "/docs/example/";
+    StdFileAccess files;
+    std::vector<uint8_t> bytes;
+    ASSERT_TRUE(files.read_file((example + "pictures/hills.png").c_str(), bytes));
+    DecodedBitmap hills;
+    ASSERT_EQ(decode_picture(bytes, hills), PictureResult::decoded);
+    ASSERT_EQ(hills.width, 180);
+    ASSERT_EQ(hills.height, 135);
+    LaunchOptions o;
+    o.publication_path = example + "page.txt";
+    const Outcome r = run(o, [&](HeadlessPort&, Application& app) {
+        const DrawSurface& page = app.scene.page_surface;
+        int32_t wrong = 0;
+        for (int32_t y = 0; y < hills.height; ++y)
+            for (int32_t x = 0; x < hills.width; ++x)
+                wrong += at(page, 360 + x, 54 + y) !=
+                         hills.pixels[storage_index(hills.width, hills.height, x, y)];
+        EXPECT_EQ(wrong, 0);
+    });
+    EXPECT_EQ(r.code, 0);
+    EXPECT_EQ(r.messages, "");
 }
 
 TEST_F(AuthorPage, TheClipIsTheOneNamed) {
