@@ -3,7 +3,7 @@
 #include "resources/bitmaps/picture_decoder.h"
 #include "shell/page_file.h"
 
-#include <cstring>
+#include <algorithm>
 
 namespace zembrik {
 
@@ -21,8 +21,11 @@ bool AuthorPictures::load_bitmap(const char* name, BitmapImage& out) {
         const std::string_view path = pub_.span(b.path, b.path_length);
         std::string file;
         if (!picture_path(folder_, path, file)) {
-            sink_.warning(b.path, "picture path \"" + std::string(path) +
-                                      "\" does not name a file beside the page");
+            if (std::find(refused_.begin(), refused_.end(), path) == refused_.end()) {
+                refused_.emplace_back(path);
+                sink_.warning(b.path, "picture path \"" + std::string(path) +
+                                          "\" does not name a file beside the page");
+            }
             return false;
         }
         const Entry& e = entry_for(file, b.path, name);

@@ -44,7 +44,8 @@ class AuthorPictures final : public BitmapLibrary {
     FileAccess& files_;
     BitmapLibrary& fallback_;
     DiagnosticSink& sink_;
-    std::deque<Entry> entries_; // stays in place as it grows: images point into it
+    std::vector<std::string> refused_; // mark-up paths that name no file beside the page
+    std::deque<Entry> entries_;        // stays in place as it grows: images point into it
 };
 
 } // namespace zembrik

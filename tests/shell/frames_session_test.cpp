@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -161,6 +162,57 @@ TEST_F(SessionRun, GrabAndCursorSteerTheSheet) {
     };
     EXPECT_NE(at(start, 230, 175), 0x102030u);
     EXPECT_EQ(at(zoom, 230, 175), 0x102030u);
+}
+
+// A page file whose BITMAP names a picture beside it: a session and a one-frame run both
+// show that picture on the page (the documented example, its picture at (360, 54)), and
+// another page of it shows none.
+TEST_F(SessionRun, APageFileShowsItsOwnPicture) {
+    const std::string page = std::string(ZEMBRIK_SOURCE_DIR) + "/docs/example/page.txt";
+    const DrawSurface hills =
+        png(std::string(ZEMBRIK_SOURCE_DIR) + "/docs/example/pictures/hills.png");
+    ASSERT_EQ(hills.width, 180);
+    auto shows_hills = [&](const fs::path& page_surface) {
+        const DrawSurface s = png(page_surface);
+        for (int32_t y = 0; y < hills.height; ++y)
+            for (int32_t x = 0; x < hills.width; ++x)
+                if (s.pixels[storage_index(s.width, s.height, 360 + x, 54 + y)] !=
+                    hills.pixels[storage_index(hills.width, hills.height, x, y)])
+                    return false;
+        return true;
+    };
+    struct Case {
+        std::vector<std::string> args;
+        bool hills;
+    };
+    const fs::path out = dir_ / "page.png";
+    const Case cases[] = {
+        {{"--ticks", "1"}, true},
+        {{"--ticks", "1", "--page", "1"}, true},
+        {{"--ticks", "1", "--page", "2"}, false},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> args = c.args;
+        for (const std::string& a :
+             {std::string("--publication"), page, std::string("--page-surface"), out.string(),
+              (dir_ / "o.png").string()})
+            args.push_back(a);
+        ASSERT_EQ(run(args), 0) << args[2];
+        EXPECT_EQ(shows_hills(out), c.hills) << args[2];
+    }
+    // The one-frame run, through the tool itself.
+    const std::string command = std::string(ZEMBRIK_FRAMES_TOOL) + " --publication " + page +
+                                " --page-surface " + out.string() + " " + (dir_ / "o.png").string();
+    fs::remove(out);
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    EXPECT_TRUE(shows_hills(out));
+}
+
+TEST_F(SessionRun, AnUnreadablePageFileFailsTheSession) {
+    EXPECT_EQ(run({"--ticks", "1", "--publication", (dir_ / "none.txt").string(),
+                   (dir_ / "o.png").string()}),
+              1);
+    EXPECT_FALSE(fs::exists(dir_ / "o.png"));
 }
 
 #ifdef ZEMBRIK_GLOBE_CLIP

@@ -164,7 +164,8 @@ CommandLineResult parse_frames_command_line(std::span<const std::string_view> ar
 
     app.footer("A session runs the viewer itself on a headless port, with the same start-up, "
                "ticks, panel events and video clock as on the desktop, and writes the last "
-               "tick's frame to OUT.png; the one-frame options do not combine with it. " +
+               "tick's frame to OUT.png, reloading the page file as it changes; the one-frame "
+               "options do not combine with it. " +
                clip_lookup_help());
 
     CommandLineResult result = parse_command_line(app, args);

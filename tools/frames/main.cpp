@@ -1,12 +1,16 @@
 // zembrik-frames: renders frames through paint_frame without a window and writes the
 // last one as PNG.
 #include "content/publication.h"
+#include "content/warning_report.h"
+#include "platform/files/std_file_access.h"
 #include "render/frame.h"
 #include "render/scene.h"
 #include "render/scene_setup.h"
 #include "resources/bitmaps/embedded_bitmaps.h"
 #include "resources/resource_table.h"
+#include "shell/author_pictures.h"
 #include "shell/clip_lookup.h"
+#include "shell/page_file.h"
 #include "tools/common/executable_dir.h"
 #include "tools/frames/frame_inputs.h"
 #include "tools/frames/frames_command_line.h"
@@ -50,19 +54,30 @@ void apply_view(const FrameOptions& o, ViewState& view) {
 }
 
 int run(const FrameOptions& o) {
+    const std::string& path = o.launch.publication_path;
     std::vector<uint8_t> publication_bytes;
     std::span<const uint8_t> publication = embedded_publication();
-    if (!o.launch.publication_path.empty()) {
-        if (!read_file(o.launch.publication_path, publication_bytes)) {
-            std::fprintf(stderr, "zembrik-frames: cannot read %s\n",
-                         o.launch.publication_path.c_str());
+    StdFileAccess files;
+    if (!path.empty()) {
+        if (!files.read_file(path.c_str(), publication_bytes)) {
+            std::fprintf(stderr, "zembrik-frames: cannot read %s\n", path.c_str());
             return 1;
         }
         publication = publication_bytes;
     }
-    EmbeddedBitmaps bitmaps;
+    EmbeddedBitmaps embedded;
     auto scene = std::make_unique<Scene>();
-    set_up_scene(*scene, publication, bitmaps);
+    scene->page = o.launch.page;
+    if (path.empty()) {
+        set_up_scene(*scene, publication, embedded);
+    } else {
+        // A page file's pictures lie beside it; its warnings read as zembrik-inspect's.
+        CollectingSink sink;
+        AuthorPictures pictures(scene->publication, page_folder(path), files, embedded, sink);
+        set_up_scene(*scene, publication, pictures, &sink);
+        const std::string lines = warning_lines(path, scene->publication.text(), sink.warnings);
+        std::fwrite(lines.data(), 1, lines.size(), stderr);
+    }
 
     std::string error;
     DrawSurface desktop;
