@@ -1,7 +1,7 @@
 #include "shell/application.h"
 
-#include "content/publication.h"
 #include "render/page_composition.h"
+#include "render/scene_setup.h"
 #include "shell/app.h"
 #include "shell/author_pictures.h"
 #include "shell/control_panel.h"
@@ -37,7 +37,7 @@ bool Application::open_page_file() {
 void Application::make_author_images(CollectingSink& sink) {
     AuthorPictures pictures(scene.publication, page_folder(page_file_.path), port_.files(),
                             port_.bitmaps(), sink);
-    create_image_surfaces(scene, scene.page, pictures);
+    set_up_images(scene, pictures);
     std::vector<StampedPath> watched{{page_file_.path, page_file_.stamp}};
     for (StampedPath& p : pictures.files_read())
         watched.push_back(std::move(p));
@@ -106,35 +106,28 @@ void Application::start_up() {
     port_.create_button(AUTO_BUTTON_RECT, AUTO_BUTTON_ID, AUTO_BUTTON_TEXT);
     shell.panel_alive = 1;
 
+    // The scene is prepared in set_up_scene's steps, with the port calls between.
     // 1024 x 768 on every screen; the panel is still hidden, so the snapshot never
     // holds it.
     create_overlay(port_, scene, OVERLAY_REQUEST);
-    scene.view.centre_x = scene.overlay_width >> 1;
-    scene.view.centre_y = scene.overlay_height >> 1;
 
     for (const EditFieldSpec& field : EDIT_FIELDS) {
         port_.create_edit_field(field.client, field.control_id);
     }
 
-    // page_surface keeps this size whatever the publication's SIZE says.
-    scene.publication.header.page_width = PAGE_SURFACE_WIDTH;
-    scene.publication.header.page_height = PAGE_SURFACE_HEIGHT;
-    create_surface(scene.page_surface, PAGE_SURFACE_WIDTH, PAGE_SURFACE_HEIGHT);
     scene.page = options_.page;
     CollectingSink sink;
     if (page_file_.path.empty()) {
-        load_publication(scene.publication, port_.publication_resource());
+        set_up_page(scene, port_.publication_resource());
     } else {
-        load_publication(scene.publication, page_file_.bytes, &sink);
+        set_up_page(scene, page_file_.bytes, &sink);
     }
-
-    create_surface(scene.video_surface, VIDEO_WIDTH, VIDEO_HEIGHT);
     start_video(video);
     if (!options_.clip_path.empty()) video.file_name = options_.clip_path.c_str();
     open_video(video, port_.clip_decoder());
 
     if (page_file_.path.empty()) {
-        create_image_surfaces(scene, scene.page, port_.bitmaps());
+        set_up_images(scene, port_.bitmaps());
         say_page_past_end();
     } else {
         make_author_images(sink);

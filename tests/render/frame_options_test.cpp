@@ -49,7 +49,7 @@ TEST(FrameOptions, ReadsEveryOption) {
     EXPECT_EQ(o.desktop.pixel, 0xA0B1C2u);
     EXPECT_EQ(o.distance, -40);
     EXPECT_EQ(o.turn, 31400);
-    EXPECT_EQ(o.side, 2);
+    EXPECT_EQ(o.side, TurnSide::right);
     EXPECT_DOUBLE_EQ(*o.spin, 1.5);
     EXPECT_DOUBLE_EQ(*o.roll, -0.25);
     EXPECT_DOUBLE_EQ(*o.tilt, 0.3);

@@ -176,7 +176,7 @@ CommandLineResult parse_frames_command_line(std::span<const std::string_view> ar
     if (video_opt->count() > 0) parse_picture(video, f.video.emplace());
     if (distance_opt->count() > 0) f.distance = distance;
     if (turn_opt->count() > 0) f.turn = turn;
-    if (side_opt->count() > 0) f.side = side;
+    if (side_opt->count() > 0) f.side = side == 2 ? TurnSide::right : TurnSide::left;
     if (spin_opt->count() > 0) f.spin = spin;
     if (roll_opt->count() > 0) f.roll = roll;
     if (tilt_opt->count() > 0) f.tilt = tilt;
