@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Builds and runs every test: the release build (unit, property and end-to-end tests),
-# the same tests under the address and undefined-behaviour sanitizers, and each
+# Checks that every layer includes only the layers below it (scripts/check-layers.py),
+# then builds and runs every test: the release build (unit, property and end-to-end
+# tests), the same tests under the address and undefined-behaviour sanitizers, and each
 # libFuzzer target for a bounded time.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -9,6 +10,8 @@ fuzz_seconds=${ZEMBRIK_FUZZ_SECONDS:-60}
 # A fixed seed makes the gate replay the same inputs on every run, so it fails on
 # code, not on luck; set ZEMBRIK_FUZZ_SEED to explore elsewhere.
 fuzz_seed=${ZEMBRIK_FUZZ_SEED:-1}
+
+python3 scripts/check-layers.py
 
 cmake --preset release
 cmake --build --preset release -j "$jobs"

@@ -14,6 +14,15 @@
 
 namespace zembrik {
 
+namespace {
+
+// The automatic timer runs the automatic steps; any other timer follows the cursor.
+TickKind tick_kind_of_timer(int32_t timer_id) {
+    return timer_id == AUTO_TIMER_ID ? TickKind::automatic : TickKind::cursor;
+}
+
+} // namespace
+
 Application::Application(Port& port, LaunchOptions options, MessageOut* messages)
     : port_(port), options_(std::move(options)),
       messages_(messages != nullptr ? *messages : stderr_messages_) {}
@@ -36,7 +45,7 @@ bool Application::open_page_file() {
 
 void Application::make_author_images(CollectingSink& sink) {
     AuthorPictures pictures(scene.publication, page_folder(page_file_.path), port_.files(),
-                            port_.bitmaps(), sink);
+                            port_.picture_decoder(), port_.bitmaps(), sink);
     set_up_images(scene, pictures);
     std::vector<StampedPath> watched{{page_file_.path, page_file_.stamp}};
     for (StampedPath& p : pictures.files_read())
@@ -147,7 +156,7 @@ void Application::on_timer(int32_t timer_id, uint32_t time_ms) {
     // page surface.
     if (shell.panel_alive == 0) return;
     poll_page(time_ms);
-    on_tick(scene.view, grab, tick, scene.geometry, timer_id, time_ms, *this);
+    on_tick(scene.view, grab, tick, scene.geometry, tick_kind_of_timer(timer_id), time_ms, *this);
 }
 
 void Application::on_slider_moved(SliderRole slider) {

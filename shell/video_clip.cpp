@@ -12,7 +12,7 @@ void start_video(VideoClip& clip) {
 }
 
 void open_video(VideoClip& clip, ClipDecoder& decoder) {
-    clip.has_stream = decoder.open(clip.file_name);
+    clip.has_stream = decoder.open(clip.file_name, VIDEO_WIDTH, VIDEO_HEIGHT);
 }
 
 void start_video_clock(VideoClip& clip, uint32_t time_ms) {

@@ -152,7 +152,7 @@ TEST(Soak, HundredThousandTicksStayCompleteFiniteAndAllocationFree) {
         config.screen = {640, 480};
         // A small window keeps the run short; the cursor still roams the whole screen,
         // most of it off the overlay's area.
-        config.created_overlay = {0, 0, 320, 240};
+        config.created_overlay = rect_at(0, 0, 320, 240);
         config.decoder = &clip;
         HeadlessPort port(config);
         auto fail = [&](const char* what, int tick) {

@@ -15,7 +15,6 @@ namespace zembrik {
 // Plain dark grey, 0x00RRGGBB.
 constexpr uint32_t DEFAULT_DESKTOP_PIXEL = 0x303030;
 constexpr int32_t MAX_FRAMES = 100000;
-constexpr int32_t MAX_TURN_ANGLE = 31400;
 constexpr int32_t MAX_PAGE = 65535; // element records keep their page in 16 bits
 
 // A picture given either as a PNG file or as one colour.

@@ -1,5 +1,6 @@
 #include "tools/frames/session.h"
 
+#include "interaction/grab_mode.h"
 #include "platform/ffmpeg/ffmpeg_clip_decoder.h"
 #include "platform/headless/headless_port.h"
 #include "shell/application.h"
@@ -15,9 +16,6 @@
 namespace zembrik {
 namespace {
 
-constexpr int32_t LEFT_ZONE_CLIENT = 12;   // a client x inside the left zone
-constexpr int32_t RIGHT_ZONE_CLIENT = 127; // inside the right zone
-constexpr int32_t ZONE_CLIENT_Y = 12;
 constexpr int32_t MOVIE_FPS = 1000 / TICK_INTERVAL_MS;
 
 bool has_view_options(const FrameOptions& o) {
@@ -27,10 +25,11 @@ bool has_view_options(const FrameOptions& o) {
 // Enters grab mode the way the user does: a move over a zone, then the release there.
 void enter_grab(HeadlessPort& port, GrabChoice grab) {
     if (grab == GrabChoice::none) return;
-    const int32_t x = grab == GrabChoice::rotate_tilt_spin ? RIGHT_ZONE_CLIENT : LEFT_ZONE_CLIENT;
-    port.panel_mouse(MouseMessage::move, x, ZONE_CLIENT_Y);
-    port.panel_mouse(MouseMessage::left_up, x, ZONE_CLIENT_Y);
-    if (grab == GrabChoice::zoom) port.panel_mouse(MouseMessage::right_down, x, ZONE_CLIENT_Y);
+    const ScreenPoint at =
+        grab == GrabChoice::rotate_tilt_spin ? RIGHT_ZONE_MIDDLE : LEFT_ZONE_MIDDLE;
+    port.panel_mouse(MouseMessage::move, at.x, at.y);
+    port.panel_mouse(MouseMessage::left_up, at.x, at.y);
+    if (grab == GrabChoice::zoom) port.panel_mouse(MouseMessage::right_down, at.x, at.y);
 }
 
 std::string frame_file(const std::string& dir, int32_t tick) {
