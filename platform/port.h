@@ -100,6 +100,7 @@ class Port {
     virtual ClipDecoder& clip_decoder() = 0;
     // The author's files: the page file and its pictures, read and polled by path.
     virtual FileAccess& files() = 0;
+    virtual PictureDecoder& picture_decoder() = 0;
 
     // The control panel and its controls, created hidden until show_panel.
     virtual void create_panel(const PanelSpec& spec) = 0;

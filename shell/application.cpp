@@ -45,7 +45,7 @@ bool Application::open_page_file() {
 
 void Application::make_author_images(CollectingSink& sink) {
     AuthorPictures pictures(scene.publication, page_folder(page_file_.path), port_.files(),
-                            port_.bitmaps(), sink);
+                            port_.picture_decoder(), port_.bitmaps(), sink);
     set_up_images(scene, pictures);
     std::vector<StampedPath> watched{{page_file_.path, page_file_.stamp}};
     for (StampedPath& p : pictures.files_read())

@@ -1,15 +1,34 @@
 #include "shell/author_pictures.h"
 
-#include "resources/bitmaps/picture_decoder.h"
 #include "shell/page_file.h"
 
 #include <algorithm>
 
 namespace zembrik {
 
+namespace {
+
+std::string why_not(PictureResult result) {
+    switch (result) {
+    case PictureResult::decoded:
+        break;
+    case PictureResult::unknown_format:
+        return "is not a BMP, PNG or JPEG file";
+    case PictureResult::undecodable:
+        return "cannot be decoded";
+    case PictureResult::too_large:
+        return "is larger than " + std::to_string(MAX_PICTURE_SIDE) + " pixels a side";
+    }
+    return "is decoded";
+}
+
+} // namespace
+
 AuthorPictures::AuthorPictures(const Publication& pub, std::string folder, FileAccess& files,
-                               BitmapLibrary& fallback, DiagnosticSink& sink)
-    : pub_(pub), folder_(std::move(folder)), files_(files), fallback_(fallback), sink_(sink) {}
+                               PictureDecoder& decoder, BitmapLibrary& fallback,
+                               DiagnosticSink& sink)
+    : pub_(pub), folder_(std::move(folder)), files_(files), decoder_(decoder), fallback_(fallback),
+      sink_(sink) {}
 
 bool AuthorPictures::load_bitmap(const char* name, BitmapImage& out) {
     if (name == nullptr) return false;
@@ -55,10 +74,9 @@ const AuthorPictures::Entry& AuthorPictures::entry_for(std::string_view file, ui
         sink_.warning(warn_at, "cannot read picture file \"" + e.path + "\"");
         return e;
     }
-    const PictureResult result = decode_picture(bytes, e.image);
+    const PictureResult result = decoder_.decode_picture(bytes, e.image);
     e.decoded = result == PictureResult::decoded;
-    if (!e.decoded)
-        sink_.warning(warn_at, "picture file \"" + e.path + "\" " + picture_result_text(result));
+    if (!e.decoded) sink_.warning(warn_at, "picture file \"" + e.path + "\" " + why_not(result));
     return e;
 }
 

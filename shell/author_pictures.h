@@ -8,7 +8,6 @@
 #include "content/file_access.h"
 #include "content/publication.h"
 #include "render/bitmap_library.h"
-#include "resources/bitmaps/bmp_decoder.h"
 
 #include <deque>
 #include <string>
@@ -18,9 +17,9 @@ namespace zembrik {
 
 class AuthorPictures final : public BitmapLibrary {
   public:
-    // pub must be loaded before the first load_bitmap; all four outlive this.
+    // pub must be loaded before the first load_bitmap; the references outlive this.
     AuthorPictures(const Publication& pub, std::string folder, FileAccess& files,
-                   BitmapLibrary& fallback, DiagnosticSink& sink);
+                   PictureDecoder& decoder, BitmapLibrary& fallback, DiagnosticSink& sink);
 
     // name is a BITMAP key (the page composition passes the key it found); the first
     // BITMAP with that key gives the file. The image stays valid while this lives.
@@ -42,6 +41,7 @@ class AuthorPictures final : public BitmapLibrary {
     const Publication& pub_;
     std::string folder_;
     FileAccess& files_;
+    PictureDecoder& decoder_;
     BitmapLibrary& fallback_;
     DiagnosticSink& sink_;
     std::vector<std::string> refused_; // mark-up paths that name no file beside the page

@@ -5,6 +5,7 @@
 #include "platform/files/std_file_access.h"
 #include "platform/port.h"
 #include "render/draw_surface.h"
+#include "resources/bitmaps/picture_decoder.h"
 
 #include <array>
 #include <cstdint>
@@ -27,6 +28,7 @@ namespace zembrik {
     X(bitmaps, true)                                                                               \
     X(clip_decoder, true)                                                                          \
     X(files, true)                                                                                 \
+    X(picture_decoder, true)                                                                       \
     X(create_panel, false)                                                                         \
     X(create_slider, false)                                                                        \
     X(slider_position, true)                                                                       \
@@ -171,6 +173,7 @@ class HeadlessPort final : public Port {
     BitmapLibrary& bitmaps() override;
     ClipDecoder& clip_decoder() override;
     FileAccess& files() override;
+    PictureDecoder& picture_decoder() override;
     void create_panel(const PanelSpec& spec) override;
     void create_slider(SliderRole slider, Rect client, int32_t minimum, int32_t maximum,
                        int32_t position) override;
@@ -219,6 +222,7 @@ class HeadlessPort final : public Port {
     std::unique_ptr<BitmapLibrary> own_bitmaps_;
     NoClipDecoder no_decoder_;
     StdFileAccess std_files_;
+    FilePictureDecoder picture_decoder_;
     PortEvents* events_ = nullptr;
 
     std::vector<PortCall> calls_;

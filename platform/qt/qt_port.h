@@ -3,6 +3,7 @@
 #include "platform/files/std_file_access.h"
 #include "platform/port.h"
 #include "platform/qt/event_link.h"
+#include "resources/bitmaps/picture_decoder.h"
 
 #include <QElapsedTimer>
 #include <QIcon>
@@ -42,6 +43,7 @@ class QtPort final : public Port {
     BitmapLibrary& bitmaps() override { return bitmaps_; }
     ClipDecoder& clip_decoder() override { return decoder_; }
     FileAccess& files() override { return files_; }
+    PictureDecoder& picture_decoder() override { return picture_decoder_; }
 
     void create_panel(const PanelSpec& spec) override;
     void create_slider(SliderRole slider, Rect client, int32_t minimum, int32_t maximum,
@@ -83,6 +85,7 @@ class QtPort final : public Port {
     EventLink link_;
     BitmapLibrary& bitmaps_;
     StdFileAccess files_;
+    FilePictureDecoder picture_decoder_;
     ClipDecoder& decoder_;
     QElapsedTimer clock_;
     QIcon icon_;

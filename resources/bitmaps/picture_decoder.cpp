@@ -1,5 +1,6 @@
 #include "resources/bitmaps/picture_decoder.h"
 
+#include "resources/bitmaps/bmp_decoder.h"
 #include "resources/bitmaps/stb_image_decoder.h"
 
 #include <algorithm>
@@ -54,20 +55,6 @@ PictureResult decode_picture(std::span<const uint8_t> bytes, DecodedBitmap& out)
         break;
     }
     return PictureResult::unknown_format;
-}
-
-const char* picture_result_text(PictureResult result) {
-    switch (result) {
-    case PictureResult::decoded:
-        return "is decoded";
-    case PictureResult::unknown_format:
-        return "is not a BMP, PNG or JPEG file";
-    case PictureResult::undecodable:
-        return "cannot be decoded";
-    case PictureResult::too_large:
-        return "is larger than 4096 pixels a side";
-    }
-    return "?";
 }
 
 } // namespace zembrik

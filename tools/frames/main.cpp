@@ -7,6 +7,7 @@
 #include "render/scene.h"
 #include "render/scene_setup.h"
 #include "resources/bitmaps/embedded_bitmaps.h"
+#include "resources/bitmaps/picture_decoder.h"
 #include "resources/resource_table.h"
 #include "shell/author_pictures.h"
 #include "shell/clip_lookup.h"
@@ -73,7 +74,9 @@ int run(const FrameOptions& o) {
     } else {
         // A page file's pictures lie beside it; its warnings read as zembrik-inspect's.
         CollectingSink sink;
-        AuthorPictures pictures(scene->publication, page_folder(path), files, embedded, sink);
+        FilePictureDecoder decoder;
+        AuthorPictures pictures(scene->publication, page_folder(path), files, decoder, embedded,
+                                sink);
         set_up_scene(*scene, publication, pictures, &sink);
         const std::string lines = warning_lines(path, scene->publication.text(), sink.warnings);
         std::fwrite(lines.data(), 1, lines.size(), stderr);
