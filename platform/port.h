@@ -2,6 +2,7 @@
 // The platform port: what the application asks of a window system, in its own words,
 // and the events that come back. Each adapter (Qt, Win32, headless) is a thin
 // translation of this header; nothing above platform/ sees a platform header.
+#include "content/file_access.h"
 #include "render/bitmap_library.h"
 #include "render/draw_surface.h"
 #include "vocabulary/vocabulary.h"
@@ -97,6 +98,9 @@ class Port {
     virtual std::span<const uint8_t> publication_resource() = 0; // empty when missing
     virtual BitmapLibrary& bitmaps() = 0;
     virtual ClipDecoder& clip_decoder() = 0;
+    // The author's files: the page file and its pictures, read and polled by path.
+    virtual FileAccess& files() = 0;
+    virtual PictureDecoder& picture_decoder() = 0;
 
     // The control panel and its controls, created hidden until show_panel.
     virtual void create_panel(const PanelSpec& spec) = 0;

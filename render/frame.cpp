@@ -71,7 +71,7 @@ void present_and_reset(Scene& scene, FrameSink& sink, Rect& last_drawn) {
 void paint_frame(Scene& scene, FrameSink& sink) {
     draw_flat_page(scene);
     if (scene.geometry.front_visible == 1) {
-        compose_page(scene, 1);
+        compose_page(scene, scene.page);
         draw_video_on_page(scene);
     }
     if (scene.view.turn_angle != 0) {

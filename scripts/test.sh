@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Checks that every layer includes only the layers below it (scripts/check-layers.py),
 # then builds and runs every test: the release build (unit, property and end-to-end
-# tests), the same tests under the address and undefined-behaviour sanitizers, and each
-# libFuzzer target for a bounded time.
+# tests), the Debian package installed and run (as root), the same tests under the
+# address and undefined-behaviour sanitizers, and each libFuzzer target for a bounded time.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=$(nproc)
@@ -16,6 +16,7 @@ python3 scripts/check-layers.py
 cmake --preset release
 cmake --build --preset release -j "$jobs"
 ctest --preset release -j "$jobs"
+scripts/test-package.sh build/release
 
 cmake --preset asan
 cmake --build --preset asan -j "$jobs"

@@ -227,6 +227,16 @@ ClipDecoder& HeadlessPort::clip_decoder() {
     return config_.decoder != nullptr ? *config_.decoder : no_decoder_;
 }
 
+FileAccess& HeadlessPort::files() {
+    record(PortOp::files);
+    return config_.files != nullptr ? *config_.files : std_files_;
+}
+
+PictureDecoder& HeadlessPort::picture_decoder() {
+    record(PortOp::picture_decoder);
+    return picture_decoder_;
+}
+
 void HeadlessPort::create_panel(const PanelSpec& spec) {
     const Rect& r = spec.outer;
     record(PortOp::create_panel, r.left, r.top, r.width(), r.height(), spec.menu_command);

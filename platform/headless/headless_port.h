@@ -2,8 +2,10 @@
 // A scripted port for tests and the frame tools: a fake screen with a desktop picture,
 // a cursor, timers on the script's clock, injected panel and About box events, the
 // last presented frame, and a compact log of every port call.
+#include "platform/files/std_file_access.h"
 #include "platform/port.h"
 #include "render/draw_surface.h"
+#include "resources/bitmaps/picture_decoder.h"
 
 #include <array>
 #include <cstdint>
@@ -25,6 +27,8 @@ namespace zembrik {
     X(publication_resource, true)                                                                  \
     X(bitmaps, true)                                                                               \
     X(clip_decoder, true)                                                                          \
+    X(files, true)                                                                                 \
+    X(picture_decoder, true)                                                                       \
     X(create_panel, false)                                                                         \
     X(create_slider, false)                                                                        \
     X(slider_position, true)                                                                       \
@@ -83,6 +87,7 @@ struct HeadlessConfig {
     std::span<const uint8_t> publication; // empty: the embedded publication
     BitmapLibrary* bitmaps = nullptr;     // null: the embedded bitmaps
     ClipDecoder* decoder = nullptr;       // null: a decoder that opens nothing
+    FileAccess* files = nullptr;          // null: the real files, through the C library
 };
 
 struct HeadlessSlider {
@@ -169,6 +174,8 @@ class HeadlessPort final : public Port {
     std::span<const uint8_t> publication_resource() override;
     BitmapLibrary& bitmaps() override;
     ClipDecoder& clip_decoder() override;
+    FileAccess& files() override;
+    PictureDecoder& picture_decoder() override;
     void create_panel(const PanelSpec& spec) override;
     void create_slider(SliderRole slider, Rect client, int32_t minimum, int32_t maximum,
                        int32_t position) override;
@@ -217,6 +224,8 @@ class HeadlessPort final : public Port {
     HeadlessConfig config_;
     std::unique_ptr<BitmapLibrary> own_bitmaps_;
     NoClipDecoder no_decoder_;
+    StdFileAccess std_files_;
+    FilePictureDecoder picture_decoder_;
     PortEvents* events_ = nullptr;
 
     std::vector<PortCall> calls_;

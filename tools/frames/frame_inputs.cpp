@@ -4,17 +4,8 @@
 #include "tools/frames/png_writer.h"
 
 #include <algorithm>
-#include <fstream>
-#include <iterator>
 
 namespace zembrik {
-
-bool read_file(const std::string& path, std::vector<uint8_t>& out) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return !in.bad();
-}
 
 bool fill_picture(const PictureChoice& choice, DrawSurface& target, std::string& error) {
     if (choice.png_path.empty()) {

@@ -46,11 +46,14 @@ int run_session(const SessionOptions& s, const FrameOptions& frame) {
                              "do not combine with session options\n");
         return 2;
     }
-    std::vector<uint8_t> publication_bytes;
-    if (!frame.publication_path.empty() && !read_file(frame.publication_path, publication_bytes)) {
-        std::fprintf(stderr, "zembrik-frames: cannot read %s\n", frame.publication_path.c_str());
-        return 1;
-    }
+    FfmpegClipDecoder decoder;
+    HeadlessConfig config;
+    config.screen = s.screen;
+    config.decoder = &decoder;
+    HeadlessPort port(config);
+    // The viewer itself reads the page file, its pictures and the clip.
+    auto app = std::make_unique<Application>(port, frame.launch);
+    if (!app->open_page_file()) return 1;
     if (!s.out_dir.empty()) {
         std::error_code ec;
         std::filesystem::create_directories(s.out_dir, ec);
@@ -60,18 +63,6 @@ int run_session(const SessionOptions& s, const FrameOptions& frame) {
         }
     }
 
-    FfmpegClipDecoder decoder;
-    HeadlessConfig config;
-    config.screen = s.screen;
-    config.decoder = &decoder;
-    // An empty file loads as an empty publication, as an empty resource would.
-    static const uint8_t NO_TEXT[1] = {0};
-    if (!frame.publication_path.empty()) {
-        config.publication = publication_bytes.empty()
-                                 ? std::span<const uint8_t>(NO_TEXT)
-                                 : std::span<const uint8_t>(publication_bytes);
-    }
-    HeadlessPort port(config);
     std::string error;
     if (!fill_picture(frame.desktop, port.desktop(), error)) {
         std::fprintf(stderr, "zembrik-frames: %s\n", error.c_str());
@@ -80,7 +71,6 @@ int run_session(const SessionOptions& s, const FrameOptions& frame) {
 
     MovieWriter movie;
     bool failed = false;
-    auto app = std::make_unique<Application>(port);
     port.script = [&](HeadlessPort& p) {
         p.set_recording(false);
         if (s.automatic) p.click_button(AUTO_BUTTON_ID);
