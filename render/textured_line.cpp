@@ -616,7 +616,7 @@ void walk_band(DrawSurface& dst, const Line* lines, const bool* covered,
 }
 
 // How many of the following lines are looked at for ones that overwrite a line.
-constexpr std::size_t COVER_LOOKAHEAD = 4;
+constexpr std::size_t COVER_LOOKAHEAD = 8;
 
 // The storage rows a vertical line (x1 == x2, y1 != y2) walks: one past its start to
 // its end, whichever way it goes.
