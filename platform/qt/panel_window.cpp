@@ -1,6 +1,7 @@
 #include "platform/qt/panel_window.h"
 
 #include "platform/qt/pixels.h"
+#include "platform/qt/window_hints.h"
 
 #include <QCloseEvent>
 #include <QMenuBar>
@@ -44,8 +45,7 @@ void PanelClient::mouseReleaseEvent(QMouseEvent* event) {
 
 PanelWindow::PanelWindow(EventLink& link, const PanelSpec& spec, const QIcon& icon,
                          std::function<void()> on_closed)
-    : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                           Qt::WindowCloseButtonHint | Qt::WindowStaysOnTopHint),
+    : QWidget(nullptr, Qt::Window | title_flags(TitleBoxes::close_only) | Qt::WindowStaysOnTopHint),
       outer_(spec.outer), on_closed_(std::move(on_closed)) {
     setWindowTitle(QString::fromUtf8(spec.caption));
     setWindowIcon(icon);
@@ -63,6 +63,9 @@ PanelWindow::PanelWindow(EventLink& link, const PanelSpec& spec, const QIcon& ic
     layout->setMenuBar(menu_bar_);
     client_ = new PanelClient(link, this);
     layout->addWidget(client_);
+
+    // A caption and a close box: no minimise or maximise box.
+    ask_for_tool_frame(*this, false);
 
     // Until the window manager tells its frame, assume none.
     setFixedSize(outer_.width, outer_.height);
