@@ -11,6 +11,12 @@
 
 namespace zembrik::qt {
 
+namespace {
+
+constexpr int FRAME_POLL_MS = 20;
+
+} // namespace
+
 PanelClient::PanelClient(EventLink& link, QWidget* parent) : QWidget(parent), link_(link) {
     // Moves without a button pressed are messages too.
     setMouseTracking(true);
@@ -76,7 +82,15 @@ void PanelWindow::show_at_outer() {
     placing_ = true;
     show();
     // The frame is known only once the window manager has reparented the window, which
-    // may take a few round trips; after a while the placement is left alone.
+    // may take a few round trips, and not every window manager moves the window when it
+    // frames it: look again every few milliseconds. After a while the placement is left
+    // alone.
+    auto* poll = new QTimer(this);
+    QObject::connect(poll, &QTimer::timeout, this, [this, poll] {
+        fit_frame();
+        if (!placing_) poll->deleteLater();
+    });
+    poll->start(FRAME_POLL_MS);
     QTimer::singleShot(0, this, [this] { fit_frame(); });
     QTimer::singleShot(2000, this, [this] {
         fit_frame();
