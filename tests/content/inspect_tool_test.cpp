@@ -151,6 +151,8 @@ TEST(InspectTool, UnreadableFileAndBadUsageExitTwo) {
         {quoted(testing::TempDir()), "cannot read"}, // a directory
         {"--bogus", "unknown option"},
         {"a b", "more than one FILE"},
+        // the usage names the largest publication
+        {"--bogus", "at most 4194304 bytes"},
     };
     for (const auto& c : cases) {
         const ToolRun run = inspect(c.args);
@@ -168,6 +170,29 @@ TEST(InspectTool, EmptyFileIsAnEmptyPublication) {
     EXPECT_EQ(doc["text_arena_size"].number, 2048);
     EXPECT_TRUE(doc["pairs"].items.empty());
     EXPECT_EQ(doc["header"]["title"].text, "3D Publication");
+}
+
+TEST(InspectTool, FilesLargerThanTheLargestPublicationAreRefused) {
+    const std::size_t largest = 4u << 20;
+    const struct {
+        std::size_t size;
+        int exit_code;
+    } cases[] = {{largest, 0}, {largest + 1, 2}, {3 * largest, 2}};
+    for (const auto& c : cases) {
+        const std::string path =
+            fixture("large_" + std::to_string(c.size) + ".txt", std::string(c.size, 'x'));
+        const ToolRun run = inspect(quoted(path));
+        EXPECT_EQ(run.exit_code, c.exit_code) << c.size;
+        if (c.exit_code == 2) {
+            EXPECT_EQ(run.out, "") << c.size;
+            EXPECT_NE(run.err.find(path + " is larger than the largest publication, 4194304 bytes"),
+                      std::string::npos)
+                << run.err;
+        } else {
+            EXPECT_EQ(json::parse(run.out)["text_length"].number, static_cast<double>(c.size));
+        }
+        std::remove(path.c_str());
+    }
 }
 
 } // namespace

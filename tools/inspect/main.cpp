@@ -11,43 +11,30 @@
 
 namespace {
 
-struct Warning {
-    uint32_t offset;
-    std::string message;
-};
+enum class ReadResult { whole, unreadable, too_large };
 
-class CollectingSink final : public zembrik::DiagnosticSink {
-  public:
-    void warning(uint32_t offset, std::string_view message) override {
-        warnings.push_back({offset, std::string(message)});
-    }
-    std::vector<Warning> warnings;
-};
-
-// Messages quote the mark-up, which may hold any byte; keep stderr plain text.
-std::string printable(std::string_view s) {
-    std::string out;
-    for (char c : s)
-        out += (static_cast<unsigned char>(c) >= 0x20 && c != 0x7F) ? c : '?';
-    return out;
-}
-
-// Reads the whole file; false for anything that is not a readable file (a
-// directory opens but fails on the first read).
-bool read_file(const char* path, std::vector<uint8_t>& bytes) {
+// Reads the whole file, or stops past the largest publication; unreadable for anything
+// that is not a readable file (a directory opens but fails on the first read).
+ReadResult read_file(const char* path, std::vector<uint8_t>& bytes) {
     std::FILE* f = std::fopen(path, "rb");
-    if (!f) return false;
+    if (!f) return ReadResult::unreadable;
     uint8_t buf[65536];
     size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0)
+    while (bytes.size() <= zembrik::MAX_PUBLICATION_BYTES &&
+           (n = std::fread(buf, 1, sizeof buf, f)) > 0)
         bytes.insert(bytes.end(), buf, buf + n);
     const bool ok = !std::ferror(f);
     std::fclose(f);
-    return ok;
+    if (!ok) return ReadResult::unreadable;
+    return bytes.size() > zembrik::MAX_PUBLICATION_BYTES ? ReadResult::too_large
+                                                         : ReadResult::whole;
 }
 
 int usage(const char* why) {
-    std::fprintf(stderr, "zembrik-inspect: %s\nusage: zembrik-inspect [--strict] [FILE]\n", why);
+    std::fprintf(stderr,
+                 "zembrik-inspect: %s\nusage: zembrik-inspect [--strict] [FILE]\n"
+                 "FILE is a publication of at most %u bytes (%u MiB); a larger one is refused.\n",
+                 why, zembrik::MAX_PUBLICATION_BYTES, zembrik::MAX_PUBLICATION_BYTES >> 20);
     return 2;
 }
 
@@ -72,8 +59,17 @@ int main(int argc, char** argv) {
     std::string name = "PubContent";
     std::span<const uint8_t> resource = zembrik::embedded_publication();
     if (path) {
-        if (!read_file(path, bytes)) {
+        const ReadResult read = read_file(path, bytes);
+        if (read == ReadResult::unreadable) {
             std::fprintf(stderr, "zembrik-inspect: cannot read %s\n", path);
+            return 2;
+        }
+        if (read == ReadResult::too_large) {
+            std::fprintf(stderr,
+                         "zembrik-inspect: %s is larger than the largest publication, %u bytes "
+                         "(%u MiB)\n",
+                         path, zembrik::MAX_PUBLICATION_BYTES,
+                         zembrik::MAX_PUBLICATION_BYTES >> 20);
             return 2;
         }
         name = path;
@@ -81,16 +77,11 @@ int main(int argc, char** argv) {
     }
 
     zembrik::Publication pub;
-    CollectingSink sink;
+    zembrik::CollectingSink sink;
     zembrik::load_publication(pub, resource, &sink);
 
-    std::stable_sort(sink.warnings.begin(), sink.warnings.end(),
-                     [](const Warning& a, const Warning& b) { return a.offset < b.offset; });
-    for (const Warning& w : sink.warnings) {
-        const zembrik::LineColumn lc = zembrik::line_column(pub.text(), w.offset);
-        std::fprintf(stderr, "%s:%u:%u: warning: %s\n", name.c_str(), lc.line, lc.column,
-                     printable(w.message).c_str());
-    }
+    const std::string warnings = zembrik::warning_lines(name, pub.text(), sink.warnings);
+    std::fwrite(warnings.data(), 1, warnings.size(), stderr);
     const std::string json = zembrik::publication_json(pub);
     std::fwrite(json.data(), 1, json.size(), stdout);
     return strict && !sink.warnings.empty() ? 1 : 0;
