@@ -108,6 +108,7 @@ int64_t last_fetching_step(const Run& run, int64_t k) {
 // coordinate is minor0 + minor_dir * minor_after(k), and each step writes it and the
 // two minor coordinates above it (the rows above, or the columns to the right).
 struct Walk {
+    bool x_major;
     int64_t steps; // at least 1
     uint32_t slope16;
     int64_t major0, minor0;
@@ -143,9 +144,8 @@ Cursor cursor_after(const Walk& wk, const Run& run, int64_t k) {
     Cursor c;
     const int64_t major = wk.major0 + wk.major_dir * k;
     c.minor = wk.minor0 + wk.minor_dir * minor_after(k, wk.slope16);
-    const bool x_major = wk.across != 1;
-    const int64_t column = x_major ? major : c.minor;
-    const int64_t row = x_major ? c.minor : major;
+    const int64_t column = wk.x_major ? major : c.minor;
+    const int64_t row = wk.x_major ? c.minor : major;
     c.pos = row * wk.width + column;
     c.slope_fraction = static_cast<uint32_t>((k * int64_t{wk.slope16}) & 0xFFFF);
     c.texel = 0;
@@ -153,6 +153,11 @@ Cursor cursor_after(const Walk& wk, const Run& run, int64_t k) {
     c.tex_fraction = 0;
     c.remainder = 0;
     if (run.outside) return c;
+    if (k == 0) { // the start: nothing fetched yet
+        c.row_base = run.texels;
+        c.texel = run.texels;
+        return c;
+    }
     if (run.mode == RunMode::row) {
         const int64_t acc = k * int64_t{run.tex_step};
         c.row_base = run.texels + (acc >> 8);
@@ -267,6 +272,7 @@ void draw_textured_line(RasterState& raster, DrawSurface& dst, int32_t x1, int32
     const int64_t minor_len = x_major ? dy : dx;
 
     Walk wk;
+    wk.x_major = x_major;
     wk.steps = std::max<int64_t>(len, 1);
     // 65535, not 65536, stands for a slope of 1, so the minor axis moves at most once
     // per step.
@@ -317,14 +323,23 @@ void draw_textured_line(RasterState& raster, DrawSurface& dst, int32_t x1, int32
     // The steps on the surface: the major coordinate inside, and at least one of the
     // three minor coordinates (minor .. minor + 2) inside.
     int64_t first = 1, last = wk.steps;
-    if (wk.major_dir > 0) {
-        first = std::max(first, -wk.major0);
-        last = std::min(last, wk.major_extent - 1 - wk.major0);
-    } else {
-        first = std::max(first, wk.major0 - (wk.major_extent - 1));
-        last = std::min(last, wk.major0);
+    // Most lines lie wholly inside, three pixels across included: from the start to
+    // the last step on either axis (both move monotonically).
+    const int64_t major_end = wk.major0 + wk.major_dir * wk.steps;
+    const int64_t minor_end = wk.minor0 + wk.minor_dir * minor_after(wk.steps, wk.slope16);
+    const bool wholly_inside =
+        std::min(wk.major0, major_end) >= 0 && std::max(wk.major0, major_end) < wk.major_extent &&
+        std::min(wk.minor0, minor_end) >= 0 && std::max(wk.minor0, minor_end) + 2 < wk.minor_extent;
+    if (!wholly_inside) {
+        if (wk.major_dir > 0) {
+            first = std::max(first, -wk.major0);
+            last = std::min(last, wk.major_extent - 1 - wk.major0);
+        } else {
+            first = std::max(first, wk.major0 - (wk.major_extent - 1));
+            last = std::min(last, wk.major0);
+        }
+        if (first <= last) clip_minor(wk, -2, wk.minor_extent - 1, first, last);
     }
-    if (first <= last) clip_minor(wk, -2, wk.minor_extent - 1, first, last);
 
     uint32_t colour = raster.last_texel;
     if (first > last) {
@@ -343,10 +358,13 @@ void draw_textured_line(RasterState& raster, DrawSurface& dst, int32_t x1, int32
     // minor coordinate is monotone. The steps before and after it are clipped pixel by
     // pixel.
     int64_t inner_first = first, inner_last = last;
-    if (wk.minor_extent >= 3)
+    if (wholly_inside) {
+        // every step's three pixels lie inside
+    } else if (wk.minor_extent >= 3) {
         clip_minor(wk, 0, wk.minor_extent - 3, inner_first, inner_last);
-    else
+    } else {
         inner_first = last + 1;
+    }
 
     uint32_t* pixels = dst.pixels;
     const uint32_t* s = src.data();

@@ -106,9 +106,12 @@ TEST(RasterProperty, TexturedLinesStayInsideTheirSurfaceAndSource) {
 // another on one RasterState.
 TEST(RasterProperty, TexturedLinesOnASurfaceEqualALargerSurfaceCropped) {
     Random r(0x5EED0006);
+    // One row or column wide, where the pixels across lie off the surface at once.
+    const int32_t narrow[][2] = {{1, 1}, {1, 40}, {40, 1}, {2, 2}, {3, 5}};
     for (int surface = 0; surface < 60; ++surface) {
-        const int32_t w = static_cast<int32_t>(r.between(1, 48));
-        const int32_t h = static_cast<int32_t>(r.between(1, 40));
+        const bool fixed = surface < static_cast<int>(std::size(narrow));
+        const int32_t w = fixed ? narrow[surface][0] : static_cast<int32_t>(r.between(1, 48));
+        const int32_t h = fixed ? narrow[surface][1] : static_cast<int32_t>(r.between(1, 40));
         const int32_t left = static_cast<int32_t>(r.between(4, 9));
         const int32_t right = static_cast<int32_t>(r.between(4, 9));
         const int32_t top = static_cast<int32_t>(r.between(4, 9));
