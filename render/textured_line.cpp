@@ -401,8 +401,8 @@ void draw_textured_line(RasterState& raster, DrawSurface& dst, int32_t x1, int32
     const int64_t right = x_major ? major_high : minor_high;
     const int64_t low_row = x_major ? minor_low : major_low;
     const int64_t high_row = x_major ? minor_high : major_high;
-    dst.add_damage(static_cast<int32_t>(left), static_cast<int32_t>(h - 1 - high_row),
-                   static_cast<int32_t>(right + 1), static_cast<int32_t>(h - low_row));
+    dst.add_damage({static_cast<int32_t>(left), static_cast<int32_t>(h - 1 - high_row),
+                    static_cast<int32_t>(right + 1), static_cast<int32_t>(h - low_row)});
 }
 
 } // namespace zembrik

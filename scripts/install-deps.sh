@@ -11,6 +11,8 @@ packages=(
     qt6-base-dev libgl-dev libxcb1-dev
     xvfb xdotool imagemagick x11-utils fonts-dejavu-core
     openbox x11-xserver-utils python3
+    libcli11-dev libstb-dev
+    help2man lintian desktop-file-utils dpkg-dev fakeroot file
 )
 
 as_root=()

@@ -1,7 +1,7 @@
 #include "platform/qt/panel_window.h"
 
-#include "platform/qt/pixels.h"
 #include "platform/qt/window_hints.h"
+#include "vocabulary/vocabulary.h"
 
 #include <QCloseEvent>
 #include <QMenuBar>
@@ -74,8 +74,8 @@ PanelWindow::PanelWindow(EventLink& link, const PanelSpec& spec, const QIcon& ic
     ask_for_tool_frame(*this, false);
 
     // Until the window manager tells its frame, assume none.
-    setFixedSize(outer_.width, outer_.height);
-    move(outer_.x, outer_.y);
+    setFixedSize(outer_.width(), outer_.height());
+    move(outer_.left, outer_.top);
 }
 
 void PanelWindow::show_at_outer() {
@@ -104,7 +104,7 @@ void PanelWindow::fit_frame() {
     const QRect inner = geometry();
     const QMargins margins(inner.left() - frame.left(), inner.top() - frame.top(),
                            frame.right() - inner.right(), frame.bottom() - inner.bottom());
-    const bool in_place = frame.topLeft() == QPoint(outer_.x, outer_.y);
+    const bool in_place = frame.topLeft() == QPoint(outer_.left, outer_.top);
     if (margins == applied_margins_ && in_place) {
         // A framed window in place is done; an unframed one may still get its frame.
         if (!margins.isNull()) placing_ = false;
@@ -112,10 +112,10 @@ void PanelWindow::fit_frame() {
     }
     --fits_left_;
     applied_margins_ = margins;
-    const int w = outer_.width - margins.left() - margins.right();
-    const int h = outer_.height - margins.top() - margins.bottom();
+    const int w = outer_.width() - margins.left() - margins.right();
+    const int h = outer_.height() - margins.top() - margins.bottom();
     if (w > 0 && h > 0) setFixedSize(w, h);
-    move(outer_.x, outer_.y); // a window's position is that of its frame
+    move(outer_.left, outer_.top); // a window's position is that of its frame
 }
 
 void PanelWindow::moveEvent(QMoveEvent* event) {

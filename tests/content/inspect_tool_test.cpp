@@ -150,9 +150,7 @@ TEST(InspectTool, UnreadableFileAndBadUsageExitTwo) {
         {quoted(testing::TempDir() + "no-such-file.txt"), "cannot read"},
         {quoted(testing::TempDir()), "cannot read"}, // a directory
         {"--bogus", "unknown option"},
-        {"a b", "more than one FILE"},
-        // the usage names the largest publication
-        {"--bogus", "at most 4194304 bytes"},
+        {"a b", "unexpected argument b"},
     };
     for (const auto& c : cases) {
         const ToolRun run = inspect(c.args);
@@ -173,6 +171,11 @@ TEST(InspectTool, EmptyFileIsAnEmptyPublication) {
 }
 
 TEST(InspectTool, FilesLargerThanTheLargestPublicationAreRefused) {
+    // --help states the largest publication
+    const ToolRun help = inspect("--help");
+    EXPECT_EQ(help.exit_code, 0);
+    EXPECT_NE(help.out.find("at most 4194304 bytes (4 MiB)"), std::string::npos) << help.out;
+
     const std::size_t largest = 4u << 20;
     const struct {
         std::size_t size;

@@ -35,10 +35,9 @@ DrawSurface play(const std::string& path, bool& opened) {
         advance_video_clock(clip, now);
         draw_video_frame(clip, decoder, surface);
     }
-    EXPECT_LE(decoder.buffer_bytes(),
-              (static_cast<std::size_t>(VIDEO_WIDTH) * VIDEO_HEIGHT +
-               FfmpegClipDecoder::SCALER_BLOCK_PIXELS) *
-                  sizeof(uint32_t));
+    EXPECT_LE(decoder.buffer_bytes(), (static_cast<std::size_t>(VIDEO_WIDTH) * VIDEO_HEIGHT +
+                                       FfmpegClipDecoder::SCALER_BLOCK_PIXELS) *
+                                          sizeof(uint32_t));
     close_video(clip, decoder);
     return surface;
 }
@@ -48,7 +47,9 @@ bool untouched(const DrawSurface& surface) {
                        [](uint32_t p) { return p == AS_CREATED; });
 }
 
-std::vector<uint8_t> text_bytes(const std::string& text) { return {text.begin(), text.end()}; }
+std::vector<uint8_t> text_bytes(const std::string& text) {
+    return {text.begin(), text.end()};
+}
 
 // Byte offset just past the first `tag` in bytes, or 0.
 std::size_t find_tag(const std::vector<uint8_t>& bytes, const char* tag) {
@@ -57,7 +58,8 @@ std::size_t find_tag(const std::vector<uint8_t>& bytes, const char* tag) {
 }
 
 void put_u32(std::vector<uint8_t>& bytes, std::size_t at, uint32_t value) {
-    for (int i = 0; i < 4; ++i) bytes[at + i] = static_cast<uint8_t>(value >> (8 * i));
+    for (int i = 0; i < 4; ++i)
+        bytes[at + i] = static_cast<uint8_t>(value >> (8 * i));
 }
 
 // A small valid clip whose declared frame size is then changed in the main header and
@@ -80,7 +82,11 @@ std::vector<uint8_t> random_bytes(std::size_t count, uint32_t seed, bool riff_he
         seed = seed * 1664525u + 1013904223u;
         b = static_cast<uint8_t>(seed >> 24);
     }
-    if (riff_header && count >= 12) std::memcpy(bytes.data(), "RIFF\xff\xff\x00\x00" "AVI ", 12);
+    if (riff_header && count >= 12)
+        std::memcpy(bytes.data(),
+                    "RIFF\xff\xff\x00\x00"
+                    "AVI ",
+                    12);
     return bytes;
 }
 
@@ -103,8 +109,7 @@ TEST(BadClip, UnusableFilesLeaveTheInsetAsCreated) {
         {"empty", bytes({})},
         {"random bytes", bytes(random_bytes(65536, 7, false))},
         {"random bytes behind a RIFF AVI header", bytes(random_bytes(65536, 9, true))},
-        {"cut inside the headers",
-         bytes(std::vector<uint8_t>(globe.begin(), globe.begin() + 200))},
+        {"cut inside the headers", bytes(std::vector<uint8_t>(globe.begin(), globe.begin() + 200))},
         {"huge declared frame", bytes(declared_size_clip(60000, 60000))},
         {"just over the size cap", bytes(declared_size_clip(MAX_CLIP_SIDE + 1, 32))},
         {"zero declared frame", bytes(declared_size_clip(0, 0))},
@@ -121,8 +126,7 @@ TEST(BadClip, UnusableFilesLeaveTheInsetAsCreated) {
              spec.audio_first = true;
              return write_encoded_clip(path.c_str(), spec, test::paint_marker);
          }},
-        {"text file",
-         bytes(text_bytes("This is not a video, just some text about a globe.\n"))},
+        {"text file", bytes(text_bytes("This is not a video, just some text about a globe.\n"))},
     };
     for (const BadFile& c : cases) {
         SCOPED_TRACE(c.name);
@@ -242,9 +246,10 @@ TEST(BadClip, DamagedFramesAreSkipped) {
     }
     ASSERT_TRUE(test::write_bytes(path, clip));
     FfmpegClipDecoder decoder;
-    ASSERT_TRUE(decoder.open(path.c_str()));
+    ASSERT_TRUE(decoder.open(path.c_str(), VIDEO_WIDTH, VIDEO_HEIGHT));
     ClipFrame frame;
-    for (uint32_t i = 0; i < 70; ++i) decoder.decode(i, frame); // no crash, no hang
+    for (uint32_t i = 0; i < 70; ++i)
+        decoder.decode(i, frame); // no crash, no hang
     ASSERT_TRUE(decoder.decode(1, frame));
     EXPECT_EQ(test::nearest_marker(frame.top_row[0], 70), 1u);
     ASSERT_TRUE(decoder.decode(69, frame));

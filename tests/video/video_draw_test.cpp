@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
 #include <vector>
 
 namespace zembrik {
@@ -17,13 +18,14 @@ constexpr uint32_t scripted_pixel(uint32_t index, int32_t x, int32_t y) {
 }
 
 class ScriptedDecoder final : public ClipDecoder {
-public:
+  public:
     ScriptedDecoder(int32_t width, int32_t height, uint32_t frames, bool bottom_up = false)
         : width_(width), height_(height), frames_(frames), bottom_up_(bottom_up),
           pixels_(static_cast<std::size_t>(width) * height) {}
 
-    bool open(const char* file_name) override {
+    bool open(const char* file_name, int32_t crop_width, int32_t crop_height) override {
         opened_name = file_name;
+        opened_crop = {crop_width, crop_height};
         return open_result;
     }
     bool decode(uint32_t index, ClipFrame& out) override {
@@ -38,17 +40,19 @@ public:
         out.width = width_;
         out.height = height_;
         out.stride = bottom_up_ ? -width_ : width_;
-        out.top_row = pixels_.data() + (bottom_up_ ? static_cast<std::size_t>(height_ - 1) * width_ : 0);
+        out.top_row =
+            pixels_.data() + (bottom_up_ ? static_cast<std::size_t>(height_ - 1) * width_ : 0);
         return true;
     }
     void close() override { closed = true; }
 
     bool open_result = true;
     std::string opened_name;
+    std::pair<int32_t, int32_t> opened_crop{0, 0};
     std::vector<uint32_t> requested;
     bool closed = false;
 
-private:
+  private:
     int32_t width_, height_;
     uint32_t frames_;
     bool bottom_up_;
@@ -70,11 +74,13 @@ TEST(VideoDraw, FirstFrameDrawnIsFrameOneAndTicksFollowTheClock) {
     start_video(clip);
     open_video(clip, decoder);
     EXPECT_EQ(decoder.opened_name, "globe.avi");
+    EXPECT_EQ(decoder.opened_crop, std::make_pair(224, 172)); // the inset, no more
     DrawSurface surface = test::make_surface(VIDEO_WIDTH, VIDEO_HEIGHT, SENTINEL);
     tick(clip, decoder, surface, 777);
     ASSERT_EQ(decoder.requested, std::vector<uint32_t>{1});
     EXPECT_EQ(test::pixel_at(surface, 5, 7), scripted_pixel(1, 5, 7));
-    for (uint32_t i = 1; i < 72; ++i) tick(clip, decoder, surface, 777 + 40 * i);
+    for (uint32_t i = 1; i < 72; ++i)
+        tick(clip, decoder, surface, 777 + 40 * i);
     ASSERT_EQ(decoder.requested.size(), 72u);
     EXPECT_EQ(decoder.requested[1], 1u);
     EXPECT_EQ(decoder.requested[69], 69u);
@@ -137,9 +143,11 @@ TEST(VideoDraw, WithoutAStreamNothingIsAskedOrDrawn) {
     open_video(clip, decoder);
     EXPECT_FALSE(clip.has_stream);
     DrawSurface surface = test::make_surface(VIDEO_WIDTH, VIDEO_HEIGHT, SENTINEL);
-    for (uint32_t i = 0; i < 10; ++i) tick(clip, decoder, surface, 40 * i);
+    for (uint32_t i = 0; i < 10; ++i)
+        tick(clip, decoder, surface, 40 * i);
     EXPECT_TRUE(decoder.requested.empty());
-    for (uint32_t p : surface.owned) ASSERT_EQ(p, SENTINEL);
+    for (uint32_t p : surface.owned)
+        ASSERT_EQ(p, SENTINEL);
 }
 
 // A clip of 30 frames: from frame 30 on there is nothing to draw, and the surface keeps
@@ -151,7 +159,8 @@ TEST(VideoDraw, ShortClipKeepsItsLastFrame) {
     open_video(clip, decoder);
     DrawSurface surface = test::make_surface(VIDEO_WIDTH, VIDEO_HEIGHT, SENTINEL);
     uint32_t t = 0;
-    for (int i = 0; i < 30; ++i, t += 40) tick(clip, decoder, surface, t);
+    for (int i = 0; i < 30; ++i, t += 40)
+        tick(clip, decoder, surface, t);
     ASSERT_EQ(clip.frame_index, 29u);
     for (int i = 0; i < 40; ++i, t += 40) {
         tick(clip, decoder, surface, t);

@@ -21,7 +21,8 @@ bool write_png(const std::string& path, std::span<const uint32_t> pixels, int32_
         error = "no picture to write to " + path;
         return false;
     }
-    std::vector<uint8_t> rgb(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 3);
+    std::vector<uint8_t> rgb(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) *
+                             3);
     uint8_t* out = rgb.data();
     for (int32_t y = 0; y < height; ++y) { // image row y from the top
         const uint32_t* row = pixels.data() + storage_index(width, height, 0, y);

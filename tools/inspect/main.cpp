@@ -2,11 +2,13 @@
 // the viewer's own loader and prints what it read as one JSON document.
 #include "content/publication.h"
 #include "resources/resource_table.h"
+#include "shell/command_line.h"
 #include "tools/inspect/inspect_json.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -30,30 +32,32 @@ ReadResult read_file(const char* path, std::vector<uint8_t>& bytes) {
                                                          : ReadResult::whole;
 }
 
-int usage(const char* why) {
-    std::fprintf(stderr,
-                 "zembrik-inspect: %s\nusage: zembrik-inspect [--strict] [FILE]\n"
-                 "FILE is a publication of at most %u bytes (%u MiB); a larger one is refused.\n",
-                 why, zembrik::MAX_PUBLICATION_BYTES, zembrik::MAX_PUBLICATION_BYTES >> 20);
-    return 2;
-}
-
 } // namespace
 
 int main(int argc, char** argv) {
     bool strict = false;
-    const char* path = nullptr;
-    for (int i = 1; i < argc; ++i) {
-        const std::string arg = argv[i];
-        if (arg == "--strict")
-            strict = true;
-        else if (arg.size() > 1 && arg[0] == '-')
-            return usage(("unknown option " + arg).c_str());
-        else if (path)
-            return usage("more than one FILE");
-        else
-            path = argv[i];
-    }
+    std::string file;
+    CLI::App app;
+    zembrik::set_up_command_line(
+        app, "zembrik-inspect",
+        "Loads a publication through the viewer's own loader and prints what it read as one "
+        "JSON document on stdout; authoring warnings go to stderr as FILE:LINE:COLUMN: "
+        "warning: TEXT.");
+    app.add_option("FILE", file, "mark-up file to load (default: the embedded publication)")
+        ->type_name("")
+        ->check(zembrik::non_empty_text());
+    app.add_flag("--strict", strict, "exit with code 1 when any warning was printed");
+    app.footer("Exit code 0; 1 with --strict and warnings; 2 for a file that cannot be read or "
+               "bad usage. FILE holds at most " +
+               std::to_string(zembrik::MAX_PUBLICATION_BYTES) + " bytes (" +
+               std::to_string(zembrik::MAX_PUBLICATION_BYTES >> 20) +
+               " MiB); a larger one is refused with exit code 2.");
+    const std::vector<std::string_view> args(argv + (argc > 0 ? 1 : 0), argv + argc);
+    if (const auto code =
+            zembrik::finish_command_line(zembrik::parse_command_line(app, args), "zembrik-inspect",
+                                         "zembrik-inspect [--strict] [FILE]"))
+        return *code;
+    const char* path = file.empty() ? nullptr : file.c_str();
 
     std::vector<uint8_t> bytes;
     std::string name = "PubContent";
