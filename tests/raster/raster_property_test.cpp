@@ -16,9 +16,9 @@
 namespace zembrik {
 namespace {
 
-using testing::CANARY;
-using testing::GuardedSource;
-using testing::GuardedSurface;
+using test::CANARY;
+using test::GuardedSource;
+using test::GuardedSurface;
 
 class Random {
   public:
@@ -176,7 +176,7 @@ TEST(RasterProperty, QuadMapperStaysInsideTheBackBufferAndSource) {
             view, raster, dst.surface,
             SourceImage{.pixels = src.span(), .width = claimed_w, .height = claimed_h}, quad);
         ASSERT_TRUE(dst.bands_intact()) << "case " << i;
-        ASSERT_FALSE(testing::contains_value(dst.surface, CANARY)) << "case " << i;
+        ASSERT_FALSE(test::contains_value(dst.surface, CANARY)) << "case " << i;
     }
 }
 
@@ -204,12 +204,12 @@ TEST(RasterProperty, CurledPageStaysInsideTheBackBufferAndPageSurface) {
         RasterState raster;
         draw_curled_page(view, raster, dst.surface, page.surface, size);
         ASSERT_TRUE(dst.bands_intact()) << "case " << i;
-        ASSERT_FALSE(testing::contains_value(dst.surface, CANARY)) << "case " << i;
+        ASSERT_FALSE(test::contains_value(dst.surface, CANARY)) << "case " << i;
     }
 }
 
 #if defined(__SIZEOF_INT128__)
-using testing::reference_path;
+using test::reference_path;
 
 TEST(RasterProperty, PathFillAndPenMatchTheirRulesPerPixel) {
     Random r(0x5EED0004);
@@ -253,7 +253,7 @@ TEST(RasterProperty, FillsAndCopiesClipToBothSurfaces) {
         }
         ASSERT_TRUE(dst.bands_intact()) << "case " << i;
         ASSERT_TRUE(src.bands_intact()) << "case " << i;
-        ASSERT_FALSE(testing::contains_value(dst.surface, testing::SENTINEL)) << "case " << i;
+        ASSERT_FALSE(test::contains_value(dst.surface, test::SENTINEL)) << "case " << i;
     }
 }
 
