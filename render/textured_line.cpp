@@ -109,6 +109,7 @@ int64_t last_fetching_step(const Run& run, int64_t k) {
 // coordinate is minor0 + minor_dir * minor_after(k), and each step writes it and the
 // two minor coordinates above it (the rows above, or the columns to the right).
 struct Walk {
+    bool x_major;
     int64_t steps; // at least 1
     uint32_t slope16;
     int64_t major0, minor0;
@@ -144,9 +145,8 @@ Cursor cursor_after(const Walk& wk, const Run& run, int64_t k) {
     Cursor c;
     const int64_t major = wk.major0 + wk.major_dir * k;
     c.minor = wk.minor0 + wk.minor_dir * minor_after(k, wk.slope16);
-    const bool x_major = wk.across != 1;
-    const int64_t column = x_major ? major : c.minor;
-    const int64_t row = x_major ? c.minor : major;
+    const int64_t column = wk.x_major ? major : c.minor;
+    const int64_t row = wk.x_major ? c.minor : major;
     c.pos = row * wk.width + column;
     c.slope_fraction = static_cast<uint32_t>((k * int64_t{wk.slope16}) & 0xFFFF);
     c.texel = 0;
@@ -154,6 +154,11 @@ Cursor cursor_after(const Walk& wk, const Run& run, int64_t k) {
     c.tex_fraction = 0;
     c.remainder = 0;
     if (run.outside) return c;
+    if (k == 0) { // the start: nothing fetched yet
+        c.row_base = run.texels;
+        c.texel = run.texels;
+        return c;
+    }
     if (run.mode == RunMode::row) {
         const int64_t acc = k * int64_t{run.tex_step};
         c.row_base = run.texels + (acc >> 8);
@@ -280,7 +285,6 @@ uint32_t walk_range(const Walk& wk, const Run& run, int64_t first, int64_t last,
 struct Line {
     Walk wk;
     Run run;
-    bool x_major;
     int64_t first, last;
     int64_t inner_first, inner_last;
 };
@@ -310,9 +314,9 @@ bool prepare_line(const DrawSurface& dst, int32_t x1, int32_t y1, int32_t x2, in
     const bool y_up = y1 >= y2;
     const int64_t len = x_major ? dx : dy;
     const int64_t minor_len = x_major ? dy : dx;
-    line.x_major = x_major;
 
     Walk& wk = line.wk;
+    wk.x_major = x_major;
     wk.steps = std::max<int64_t>(len, 1);
     // 65535, not 65536, stands for a slope of 1, so the minor axis moves at most once
     // per step.
@@ -363,14 +367,23 @@ bool prepare_line(const DrawSurface& dst, int32_t x1, int32_t y1, int32_t x2, in
     // The steps on the surface: the major coordinate inside, and at least one of the
     // three minor coordinates (minor .. minor + 2) inside.
     int64_t first = 1, last = wk.steps;
-    if (wk.major_dir > 0) {
-        first = std::max(first, -wk.major0);
-        last = std::min(last, wk.major_extent - 1 - wk.major0);
-    } else {
-        first = std::max(first, wk.major0 - (wk.major_extent - 1));
-        last = std::min(last, wk.major0);
+    // Most lines lie wholly inside, three pixels across included: from the start to
+    // the last step on either axis (both move monotonically).
+    const int64_t major_end = wk.major0 + wk.major_dir * wk.steps;
+    const int64_t minor_end = wk.minor0 + wk.minor_dir * minor_after(wk.steps, wk.slope16);
+    const bool wholly_inside =
+        std::min(wk.major0, major_end) >= 0 && std::max(wk.major0, major_end) < wk.major_extent &&
+        std::min(wk.minor0, minor_end) >= 0 && std::max(wk.minor0, minor_end) + 2 < wk.minor_extent;
+    if (!wholly_inside) {
+        if (wk.major_dir > 0) {
+            first = std::max(first, -wk.major0);
+            last = std::min(last, wk.major_extent - 1 - wk.major0);
+        } else {
+            first = std::max(first, wk.major0 - (wk.major_extent - 1));
+            last = std::min(last, wk.major0);
+        }
+        if (first <= last) clip_minor(wk, -2, wk.minor_extent - 1, first, last);
     }
-    if (first <= last) clip_minor(wk, -2, wk.minor_extent - 1, first, last);
     line.first = first;
     line.last = last;
 
@@ -379,7 +392,7 @@ bool prepare_line(const DrawSurface& dst, int32_t x1, int32_t y1, int32_t x2, in
     // pixel.
     line.inner_first = first;
     line.inner_last = last;
-    if (first > last) return true;
+    if (first > last || wholly_inside) return true; // inside: every step's three pixels
     if (wk.minor_extent >= 3)
         clip_minor(wk, 0, wk.minor_extent - 3, line.inner_first, line.inner_last);
     else
@@ -405,10 +418,10 @@ void add_line_damage(DrawSurface& dst, const Line& line) {
     const int64_t major_low = std::min(major_a, major_b), major_high = std::max(major_a, major_b);
     const int64_t minor_low = std::max<int64_t>(0, std::min(minor_a, minor_b));
     const int64_t minor_high = std::min(wk.minor_extent - 1, std::max(minor_a, minor_b) + 2);
-    const int64_t left = line.x_major ? major_low : minor_low;
-    const int64_t right = line.x_major ? major_high : minor_high;
-    const int64_t low_row = line.x_major ? minor_low : major_low;
-    const int64_t high_row = line.x_major ? minor_high : major_high;
+    const int64_t left = line.wk.x_major ? major_low : minor_low;
+    const int64_t right = line.wk.x_major ? major_high : minor_high;
+    const int64_t low_row = line.wk.x_major ? minor_low : major_low;
+    const int64_t high_row = line.wk.x_major ? minor_high : major_high;
     const int64_t h = dst.height;
     dst.add_damage({static_cast<int32_t>(left), static_cast<int32_t>(h - 1 - high_row),
                     static_cast<int32_t>(right + 1), static_cast<int32_t>(h - low_row)});
@@ -689,7 +702,7 @@ void draw_textured_lines(RasterState& raster, DrawSurface& dst, std::span<const 
                 continue;
             }
             if (line.first <= line.last) {
-                if (line.x_major || (row_dir != 0 && line.wk.major_dir != row_dir))
+                if (line.wk.x_major || (row_dir != 0 && line.wk.major_dir != row_dir))
                     together = false;
                 row_dir = line.wk.major_dir;
                 start_colours[i] =

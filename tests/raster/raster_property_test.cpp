@@ -17,9 +17,9 @@
 namespace zembrik {
 namespace {
 
-using testing::CANARY;
-using testing::GuardedSource;
-using testing::GuardedSurface;
+using test::CANARY;
+using test::GuardedSource;
+using test::GuardedSurface;
 
 class Random {
   public:
@@ -107,9 +107,12 @@ TEST(RasterProperty, TexturedLinesStayInsideTheirSurfaceAndSource) {
 // another on one RasterState.
 TEST(RasterProperty, TexturedLinesOnASurfaceEqualALargerSurfaceCropped) {
     Random r(0x5EED0006);
+    // One row or column wide, where the pixels across lie off the surface at once.
+    const int32_t narrow[][2] = {{1, 1}, {1, 40}, {40, 1}, {2, 2}, {3, 5}};
     for (int surface = 0; surface < 60; ++surface) {
-        const int32_t w = static_cast<int32_t>(r.between(1, 48));
-        const int32_t h = static_cast<int32_t>(r.between(1, 40));
+        const bool fixed = surface < static_cast<int>(std::size(narrow));
+        const int32_t w = fixed ? narrow[surface][0] : static_cast<int32_t>(r.between(1, 48));
+        const int32_t h = fixed ? narrow[surface][1] : static_cast<int32_t>(r.between(1, 40));
         const int32_t left = static_cast<int32_t>(r.between(4, 9));
         const int32_t right = static_cast<int32_t>(r.between(4, 9));
         const int32_t top = static_cast<int32_t>(r.between(4, 9));
@@ -239,7 +242,7 @@ TEST(RasterProperty, QuadMapperStaysInsideTheBackBufferAndSource) {
             view, raster, dst.surface,
             SourceImage{.pixels = src.span(), .width = claimed_w, .height = claimed_h}, quad);
         ASSERT_TRUE(dst.bands_intact()) << "case " << i;
-        ASSERT_FALSE(testing::contains_value(dst.surface, CANARY)) << "case " << i;
+        ASSERT_FALSE(test::contains_value(dst.surface, CANARY)) << "case " << i;
     }
 }
 
@@ -267,12 +270,12 @@ TEST(RasterProperty, CurledPageStaysInsideTheBackBufferAndPageSurface) {
         RasterState raster;
         draw_curled_page(view, raster, dst.surface, page.surface, size);
         ASSERT_TRUE(dst.bands_intact()) << "case " << i;
-        ASSERT_FALSE(testing::contains_value(dst.surface, CANARY)) << "case " << i;
+        ASSERT_FALSE(test::contains_value(dst.surface, CANARY)) << "case " << i;
     }
 }
 
 #if defined(__SIZEOF_INT128__)
-using testing::reference_path;
+using test::reference_path;
 
 TEST(RasterProperty, PathFillAndPenMatchTheirRulesPerPixel) {
     Random r(0x5EED0004);
@@ -316,7 +319,7 @@ TEST(RasterProperty, FillsAndCopiesClipToBothSurfaces) {
         }
         ASSERT_TRUE(dst.bands_intact()) << "case " << i;
         ASSERT_TRUE(src.bands_intact()) << "case " << i;
-        ASSERT_FALSE(testing::contains_value(dst.surface, testing::SENTINEL)) << "case " << i;
+        ASSERT_FALSE(test::contains_value(dst.surface, test::SENTINEL)) << "case " << i;
     }
 }
 

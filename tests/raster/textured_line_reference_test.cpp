@@ -90,8 +90,8 @@ TEST(TexturedLineReference, SkippedClippedAndFastWalksDrawTheSamePixels) {
         const int cases = size.w * size.h > 100000 ? 150 : 1500;
         std::vector<uint32_t> src(static_cast<std::size_t>(size.src_w) * size.src_h);
         for (std::size_t i = 0; i < src.size(); ++i)
-            src[i] = testing::GuardedSource::texel_value(i);
-        testing::GuardedSurface dst(size.w, size.h, 0x00ABCDEF);
+            src[i] = test::GuardedSource::texel_value(i);
+        test::GuardedSurface dst(size.w, size.h, 0x00ABCDEF);
         Reference ref{std::vector<uint32_t>(dst.surface.pixel_count(), 0x00ABCDEF), 0};
         RasterState raster;
         // Lines follow each other on one surface and one RasterState, so a wrong

@@ -10,8 +10,8 @@
 namespace zembrik {
 namespace {
 
-using testing::GuardedSource;
-using testing::GuardedSurface;
+using test::GuardedSource;
+using test::GuardedSurface;
 
 constexpr int32_t W = 1024, H = 768;
 
@@ -303,7 +303,7 @@ TEST(TexturedLine, SuppressedFetchesRepeatTheColourOfTheLastFetch) {
                            c.mode);
         for (int32_t x = 6; x <= 25; ++x)
             ASSERT_EQ(dst.at(x, 29), 0x00123456u) << c.what << x;
-        EXPECT_FALSE(testing::contains_value(dst.surface, testing::CANARY)) << c.what;
+        EXPECT_FALSE(test::contains_value(dst.surface, test::CANARY)) << c.what;
     }
 }
 

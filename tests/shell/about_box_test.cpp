@@ -4,7 +4,7 @@
 
 #include <string>
 
-namespace zembrik::testing {
+namespace zembrik::test {
 namespace {
 
 TEST(AboutBox, OpensFromTheMenuWithItsTexts) {
@@ -90,4 +90,4 @@ TEST(AboutBox, CloseRequestWithoutAnOpenBoxDoesNothing) {
 }
 
 } // namespace
-} // namespace zembrik::testing
+} // namespace zembrik::test

@@ -8,7 +8,7 @@
 
 #include <functional>
 
-namespace zembrik::testing {
+namespace zembrik::test {
 namespace {
 
 int64_t area(const Rect& r) {
@@ -82,4 +82,4 @@ TEST(Presents, TheWindowShowsEveryFrameWhileOnlyTheChangedPartIsCopied) {
 }
 
 } // namespace
-} // namespace zembrik::testing
+} // namespace zembrik::test

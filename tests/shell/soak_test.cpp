@@ -91,7 +91,7 @@ void operator delete[](void* p, std::size_t, std::align_val_t) noexcept {
     counted_free(p);
 }
 
-namespace zembrik::testing {
+namespace zembrik::test {
 namespace {
 
 constexpr int TICKS = 100000;
@@ -300,4 +300,4 @@ TEST(Soak, TicksDecodingThroughFfmpegAllocateNothing) {
 #endif
 
 } // namespace
-} // namespace zembrik::testing
+} // namespace zembrik::test

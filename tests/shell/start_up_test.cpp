@@ -12,7 +12,7 @@
 #include <cstring>
 #include <memory>
 
-namespace zembrik::testing {
+namespace zembrik::test {
 namespace {
 
 PortCall call(PortOp op, int32_t a = 0, int32_t b = 0, int32_t c = 0, int32_t d = 0,
@@ -244,4 +244,4 @@ TEST(StartUp, AppMainRunsTheLoopAndReturnsItsExitCode) {
 }
 
 } // namespace
-} // namespace zembrik::testing
+} // namespace zembrik::test
