@@ -1,7 +1,8 @@
 // Start-up on the Qt adapter: from app_main's start to the end of the overlay's first
 // paint that shows a composed frame, with the embedded publication and bitmaps and
-// globe.avi through FFmpeg when it is built. Offscreen unless QT_QPA_PLATFORM says
-// otherwise:
+// globe.avi through FFmpeg when it is built; "port_us" is what making the bitmaps, the
+// decoder and the port took before it, as main() makes them. Offscreen unless
+// QT_QPA_PLATFORM says otherwise:
 //
 //   start_up_qt_bench --benchmark_repetitions=7 --benchmark_report_aggregates_only=true
 #include "platform/qt/overlay_window.h"
@@ -58,10 +59,13 @@ void BM_qt_start_up_to_first_frame(benchmark::State& state) {
     std::filesystem::current_path(std::filesystem::path(ZEMBRIK_GLOBE_CLIP).parent_path());
 #endif
     state.SetLabel(QGuiApplication::platformName().toStdString());
+    Clock::duration port_total{};
     for (auto _ : state) {
+        const auto made = Clock::now();
         EmbeddedBitmaps bitmaps;
         Decoder decoder;
         qt::QtPort port(bitmaps, decoder);
+        port_total += Clock::now() - made;
         FirstPaint first(port);
         QCoreApplication::instance()->installEventFilter(&first);
         // The loop is running once the first queued call runs.
@@ -76,6 +80,8 @@ void BM_qt_start_up_to_first_frame(benchmark::State& state) {
         }
         state.SetIterationTime(std::chrono::duration<double>(first.at - start).count());
     }
+    state.counters["port_us"] = std::chrono::duration<double>(port_total).count() /
+                                static_cast<double>(state.iterations()) * 1e6;
 }
 BENCHMARK(BM_qt_start_up_to_first_frame)->UseManualTime()->Unit(benchmark::kMillisecond);
 

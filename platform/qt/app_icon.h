@@ -1,5 +1,5 @@
 #pragma once
-// The program's icon for its windows, painted at start-up by the icon's own painter.
+// The program's icon for its windows: the icon painter's pictures, painted at build time.
 #include <QIcon>
 
 namespace zembrik::qt {
