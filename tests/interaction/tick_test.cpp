@@ -116,16 +116,20 @@ TEST(AutomaticTick, DistanceSweepFrom3000) {
     }
 }
 
-TEST(AutomaticTick, DistanceOutsideTheSweepComesBackByDirection) {
+TEST(AutomaticTick, DistanceStepAtAndBeyondTheBounds) {
     struct Case {
         int32_t distance;
         int32_t rising;
         int32_t expected;
+        int32_t rising_after;
     } cases[] = {
-        {3000, 0, 2990}, // falling from above: by 10 per tick
-        {650, 1, 660},   // rising from below (after zoom): by 10 per tick
-        {650, 0, 1100},  // falling from below: at once
-        {1995, 1, 2000}, {1105, 0, 1100},
+        {3000, 0, 2990, 0}, // falling from above: by 10 per tick
+        {650, 1, 660, 1},   // rising from below (after zoom): by 10 per tick
+        {650, 0, 1100, 1},  // falling from below: at once
+        {1995, 1, 2000, 0}, {1105, 0, 1100, 1},
+        {1990, 1, 2000, 0}, // landing exactly on a bound turns the sweep there
+        {1110, 0, 1100, 1}, {1980, 1, 1990, 1},
+        {1120, 0, 1110, 0},
     };
     for (const Case& c : cases) {
         ViewState v = start_view();
@@ -134,6 +138,7 @@ TEST(AutomaticTick, DistanceOutsideTheSweepComesBackByDirection) {
         t.distance_rising = c.rising;
         automatic_view_step(v, t);
         EXPECT_EQ(v.view_distance, c.expected) << c.distance << " rising " << c.rising;
+        EXPECT_EQ(t.distance_rising, c.rising_after) << c.distance << " rising " << c.rising;
     }
 }
 
