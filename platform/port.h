@@ -60,9 +60,13 @@ struct ClipFrame {
     const uint32_t* top_row = nullptr;
 };
 
+// Frames declared larger than this are refused by every decoder: their buffers grow with
+// the declared size, so it bounds a decoder's memory.
+constexpr int32_t MAX_CLIP_SIDE = 4096;
+
 // Reads the first stream of an AVI clip. Holds at most one decoded frame.
 class ClipDecoder {
-public:
+  public:
     virtual ~ClipDecoder() = default;
     // Opens file_name as an AVI file only; false when it cannot be opened or holds
     // no video stream first.
@@ -75,7 +79,7 @@ public:
 
 // What the adapter reports back; the shell's application implements it.
 class PortEvents {
-public:
+  public:
     virtual ~PortEvents() = default;
     virtual void on_timer(int32_t timer_id, uint32_t time_ms) = 0;
     virtual void on_slider_moved(SliderRole slider) = 0;
@@ -94,7 +98,7 @@ public:
 };
 
 class Port {
-public:
+  public:
     virtual ~Port() = default;
 
     // Where the adapter reports events; set once, before start-up.
