@@ -23,7 +23,7 @@ constexpr int EXIT_USAGE = 2;
 
 // Keeps the last presented frame.
 class CaptureSink final : public FrameSink {
-public:
+  public:
     explicit CaptureSink(std::size_t capacity) : pixels_(capacity) {}
     void present(const DrawSurface& back_buffer, int32_t width, int32_t height) override {
         const std::size_t n = std::min(back_buffer.pixel_count(), pixels_.size());
@@ -35,7 +35,7 @@ public:
     int32_t width() const { return width_; }
     int32_t height() const { return height_; }
 
-private:
+  private:
     std::vector<uint32_t> pixels_;
     int32_t width_ = 0, height_ = 0;
 };
@@ -75,7 +75,8 @@ int run(const FrameOptions& o) {
     apply_view(o, scene->view);
 
     CaptureSink sink(scene->back_buffer.pixel_count());
-    for (int32_t i = 0; i < o.frames; ++i) paint_frame(*scene, sink);
+    for (int32_t i = 0; i < o.frames; ++i)
+        paint_frame(*scene, sink);
 
     if (!write_png(o.out_path, sink.pixels(), sink.width(), sink.height(), error) ||
         (!o.page_surface_path.empty() &&

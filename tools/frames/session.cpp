@@ -1,11 +1,11 @@
 #include "tools/frames/session.h"
 
-#include "platform/ffmpeg/ffmpeg_clip_decoder.h"
 #include "platform/headless/headless_port.h"
 #include "shell/application.h"
 #include "tools/frames/frame_inputs.h"
 #include "tools/frames/movie_writer.h"
 #include "tools/frames/png_writer.h"
+#include "tools/frames/session_decoder.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -47,6 +47,11 @@ int run_session(const SessionOptions& s, const FrameOptions& frame) {
                              "do not combine with session options\n");
         return 2;
     }
+    if (!s.movie.empty() && !movie_output_available()) {
+        std::fprintf(stderr, "zembrik-frames: this build has no movie output (--movie); "
+                             "--out-dir writes every tick's frame as a PNG file instead\n");
+        return 2;
+    }
     std::vector<uint8_t> publication_bytes;
     if (!frame.publication_path.empty() && !read_file(frame.publication_path, publication_bytes)) {
         std::fprintf(stderr, "zembrik-frames: cannot read %s\n", frame.publication_path.c_str());
@@ -61,10 +66,10 @@ int run_session(const SessionOptions& s, const FrameOptions& frame) {
         }
     }
 
-    FfmpegClipDecoder decoder;
+    const std::unique_ptr<ClipDecoder> decoder = make_session_decoder();
     HeadlessConfig config;
     config.screen = s.screen;
-    config.decoder = &decoder;
+    config.decoder = decoder.get();
     // An empty file loads as an empty publication, as an empty resource would.
     static const uint8_t NO_TEXT[1] = {0};
     if (!frame.publication_path.empty()) {

@@ -2,7 +2,6 @@
 
 #include "tools/frames/option_numbers.h"
 
-
 namespace zembrik {
 namespace {
 
