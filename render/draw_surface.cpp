@@ -22,6 +22,18 @@ void wrap_surface(DrawSurface& surface, uint32_t* storage, int32_t width, int32_
     surface.pixels = ok ? storage : nullptr;
 }
 
+DrawSurface clone_surface(const DrawSurface& source) {
+    DrawSurface copy;
+    copy.width = source.width;
+    copy.height = source.height;
+    if (source.pixels != nullptr) {
+        copy.owned.assign(source.pixels, source.pixels + source.pixel_count());
+        copy.pixels = copy.owned.data();
+    }
+    copy.damage = source.damage;
+    return copy;
+}
+
 void release_surface(DrawSurface& surface) {
     surface.owned.clear();
     surface.owned.shrink_to_fit();

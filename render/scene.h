@@ -15,6 +15,11 @@ constexpr int32_t PAGE_SURFACE_WIDTH = 600;
 constexpr int32_t PAGE_SURFACE_HEIGHT = 450;
 
 struct Scene {
+    Scene() = default;
+    // Neither copied nor moved: the draw list points at this scene's own image surfaces.
+    Scene(const Scene&) = delete;
+    Scene& operator=(const Scene&) = delete;
+
     Publication publication;
     ViewState view;
     PageGeometry geometry;
@@ -26,6 +31,7 @@ struct Scene {
     DrawSurface back_buffer;      // overlay size
     int32_t overlay_width = 1024;
     int32_t overlay_height = 768;
+    int32_t page = 1; // the page shown, from 1; one past the publication shows bare paper
 
     PageSize page_size() const {
         const PublicationHeader& h = publication.header;

@@ -10,9 +10,6 @@ constexpr const char* ABOUT_CAPTION = "About The Zembrik";
 constexpr const char* ABOUT_FONT = "Rockwell";
 constexpr int32_t ABOUT_FONT_POINTS = 12;
 constexpr const char* ABOUT_BUTTON_TEXT = "C&lose";
-constexpr int32_t ABOUT_CLOSE_ID = 3872;
-constexpr int32_t ABOUT_CLOSE_ALT_ID = 3873; // accepted though no control carries it
-constexpr int32_t ABOUT_CANCEL_ID = 2;       // Esc: deliberately not handled
 
 struct AboutState {
     int32_t open = 0; // 1 while the modal box runs

@@ -12,29 +12,22 @@
 namespace zembrik::qt {
 namespace {
 
-constexpr int32_t IDCANCEL = 2; // what Esc means to the application
-
-struct DluRect {
-    int x, y, width, height;
-};
 // The template: the box, the icon, the five text rows and the button, in dialog units.
-constexpr DluRect BOX = {0, 0, 160, 68};
-constexpr DluRect ICON = {4, 4, 21, 20};
-constexpr std::array<DluRect, 5> LINES = {{
-    {25, 4, 120, 8},
-    {25, 12, 120, 8},
-    {25, 20, 120, 8},
-    {25, 34, 120, 8},
-    {25, 42, 120, 8},
-}};
-constexpr DluRect BUTTON = {60, 52, 40, 13};
+constexpr Rect BOX = rect_at(0, 0, 160, 68);
+constexpr Rect ICON = rect_at(4, 4, 21, 20);
+constexpr std::array<Rect, 5> LINES = {
+    rect_at(25, 4, 120, 8),  rect_at(25, 12, 120, 8), rect_at(25, 20, 120, 8),
+    rect_at(25, 34, 120, 8), rect_at(25, 42, 120, 8),
+};
+constexpr Rect BUTTON = rect_at(60, 52, 40, 13);
 
 // Dialog units: a quarter of the font's average character width across, an eighth of
 // its height down.
 struct DialogUnits {
     int base_x = 0, base_y = 0;
-    QRect map(const DluRect& r) const {
-        return {r.x * base_x / 4, r.y * base_y / 8, r.width * base_x / 4, r.height * base_y / 8};
+    QRect map(const Rect& r) const {
+        return {r.left * base_x / 4, r.top * base_y / 8, r.width() * base_x / 4,
+                r.height() * base_y / 8};
     }
 };
 
@@ -96,7 +89,7 @@ AboutBox::AboutBox(EventLink& link, const AboutBoxSpec& spec, const QIcon& icon,
 }
 
 void AboutBox::reject() {
-    if (link_.events != nullptr) link_.events->on_about_command(0, IDCANCEL);
+    if (link_.events != nullptr) link_.events->on_about_command(0, ABOUT_CANCEL_ID);
 }
 
 void AboutBox::closeEvent(QCloseEvent* event) {

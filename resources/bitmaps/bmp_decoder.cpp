@@ -41,7 +41,8 @@ bool decode_bmp(std::span<const uint8_t> bytes, DecodedBitmap& out) {
     if (width <= 0 || height <= 0 || width > BMP_MAX_SIDE || height > BMP_MAX_SIDE) return false;
 
     const std::size_t bytes_per_pixel = bit_count / 8;
-    const std::size_t row_bytes = (static_cast<std::size_t>(width) * bytes_per_pixel + 3) & ~std::size_t{3};
+    const std::size_t row_bytes =
+        (static_cast<std::size_t>(width) * bytes_per_pixel + 3) & ~std::size_t{3};
     const std::size_t w = static_cast<std::size_t>(width), h = static_cast<std::size_t>(height);
     // The last row needs only its pixels, not its padding, to be present.
     const std::size_t needed = row_bytes * (h - 1) + w * bytes_per_pixel;

@@ -183,7 +183,7 @@ TEST(InspectTool, UnreadableFileAndBadUsageExitTwo) {
         {quoted(testing::TempDir() + "no-such-file.txt"), "cannot read"},
         {quoted(testing::TempDir()), "cannot read"}, // a directory
         {"--bogus", "unknown option"},
-        {"a b", "more than one FILE"},
+        {"a b", "unexpected argument b"},
     };
     for (const auto& c : cases) {
         const ToolRun run = inspect(c.args);

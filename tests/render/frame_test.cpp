@@ -157,11 +157,16 @@ TEST_F(Frames, FrontTurnedDrawsTheCurledHalfOverTheFlatPage) {
     // Below a quarter turn the half stands out over the left of the spine (overlay
     // x 512), beyond it over the right; either side's columns may be shown.
     const struct {
-        int32_t side, turn;
+        TurnSide side;
+        int32_t turn;
         bool left;
-    } cases[] = {{1, 10000, true}, {2, 10000, true}, {1, 25000, false}, {2, 25000, false}};
+    } cases[] = {{TurnSide::left, 10000, true},
+                 {TurnSide::right, 10000, true},
+                 {TurnSide::left, 25000, false},
+                 {TurnSide::right, 25000, false}};
     for (const auto& c : cases) {
-        SCOPED_TRACE(::testing::Message() << "side " << c.side << " turn " << c.turn);
+        SCOPED_TRACE(::testing::Message()
+                     << "side " << static_cast<int>(c.side) << " turn " << c.turn);
         scene->view.turn_side = c.side;
         scene->view.turn_angle = c.turn;
         CopySink turned;

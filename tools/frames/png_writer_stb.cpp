@@ -1,17 +1,16 @@
-// PNG files through the stb image reader and writer (builds without libpng: Windows).
-// The pixels are the same as libpng's; the compressed bytes are not.
+// PNG files through stb (builds without libpng: Windows): stb_image_write for writing,
+// and for reading the picture decoder's stb_image. The pixels are the same as
+// libpng's; the compressed bytes are not.
 #include "tools/frames/png_writer.h"
 
+#include "resources/bitmaps/stb_image_decoder.h"
 #include "tools/frames/png_pixels.h"
 
-#define STB_IMAGE_WRITE_IMPLEMENTATION
-#define STBI_WRITE_NO_SIMD
 #include <stb_image_write.h>
-#define STB_IMAGE_IMPLEMENTATION
-#define STBI_ONLY_PNG
-#define STBI_NO_SIMD
-#include <stb_image.h>
 
+#include <algorithm>
+#include <fstream>
+#include <iterator>
 #include <vector>
 
 namespace zembrik {
@@ -33,30 +32,33 @@ bool write_png(const std::string& path, std::span<const uint32_t> pixels, int32_
 
 bool read_png(const std::string& path, DrawSurface& out, std::string& error) {
     release_surface(out);
-    int width = 0, height = 0, channels = 0;
-    if (stbi_info(path.c_str(), &width, &height, &channels) == 0) {
-        error = path + ": " + stbi_failure_reason();
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        error = path + ": cannot open the file";
+        return false;
+    }
+    const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in),
+                                     std::istreambuf_iterator<char>()};
+    static constexpr uint8_t PNG_SIGNATURE[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    int32_t width = 0, height = 0;
+    if (bytes.size() < sizeof PNG_SIGNATURE ||
+        !std::equal(std::begin(PNG_SIGNATURE), std::end(PNG_SIGNATURE), bytes.begin()) ||
+        !stb_picture_size(bytes, width, height)) {
+        error = path + ": not a readable PNG file";
         return false;
     }
     if (!png_size_fits(width, height)) {
         error = path + ": picture too large";
         return false;
     }
-    stbi_uc* rgba = stbi_load(path.c_str(), &width, &height, &channels, 4);
-    if (rgba == nullptr) {
-        error = path + ": " + stbi_failure_reason();
+    // A transparent picture is composed over black.
+    DecodedBitmap decoded;
+    if (!stb_decode(bytes, decoded)) {
+        error = path + ": not a readable PNG file";
         return false;
     }
-    // A transparent picture is composed over black.
-    std::vector<uint8_t> rgb(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) *
-                             3);
-    for (std::size_t i = 0, n = rgb.size() / 3; i < n; ++i) {
-        const uint32_t alpha = rgba[4 * i + 3];
-        for (int c = 0; c < 3; ++c)
-            rgb[3 * i + c] = static_cast<uint8_t>((rgba[4 * i + c] * alpha + 127) / 255);
-    }
-    stbi_image_free(rgba);
-    surface_from_rgb_rows(rgb.data(), width, height, out);
+    create_surface(out, decoded.width, decoded.height);
+    std::copy(decoded.pixels.begin(), decoded.pixels.end(), out.pixels);
     return true;
 }
 

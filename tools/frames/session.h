@@ -1,7 +1,7 @@
 #pragma once
 // Runs a zembrik-frames session: the application on the headless port, with the clip
-// "globe.avi" from the current folder through the build's clip decoder, as the viewer
-// plays it.
+// of frame.launch (default "globe.avi" from the current folder) through the build's clip
+// decoder, and the page file and page it names, as the viewer shows them.
 #include "tools/frames/frame_options.h"
 #include "tools/frames/session_options.h"
 
