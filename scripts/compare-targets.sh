@@ -13,6 +13,13 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 failures=0
 
+# A path as the Windows program takes it: Wine's drive Z: is the root folder. (A path
+# that starts with / would read as a Windows-style /option.)
+windows_path() {
+    local p=${1//\//\\}
+    echo "Z:$p"
+}
+
 fail() {
     echo "DIFFERENT: $*" >&2
     failures=$((failures + 1))
@@ -30,11 +37,12 @@ same_pixels() {
 frames() {
     local name=$1
     shift
-    local args=("$@") l=$work/linux/$name w=$work/windows/$name
+    local args=("$@") l=$work/linux/$name w=$work/windows/$name wp
+    wp=$(windows_path "$w")
     (cd "$linux" && "$linux/tools/frames/zembrik-frames" "${args[@]/#@dir/$l}" "$l.png") ||
         { fail "$name: the Linux run failed"; return; }
     (cd "$windows" && "${wine_run[@]}" "$windows/tools/frames/zembrik-frames.exe" \
-        "${args[@]/#@dir/$w}" "$w.png") || { fail "$name: the Windows run failed"; return; }
+        "${args[@]/#@dir/$wp}" "$wp.png") || { fail "$name: the Windows run failed"; return; }
     same_pixels "$l.png" "$w.png" || fail "$name: final frame"
     if [ -d "$l" ]; then
         local count=0
