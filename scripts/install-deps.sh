@@ -4,7 +4,7 @@
 set -euo pipefail
 
 packages=(
-    build-essential cmake ninja-build pkg-config clang libclang-rt-14-dev
+    build-essential cmake ninja-build pkg-config clang libclang-rt-14-dev clang-format-14
     libgtest-dev libgmock-dev libbenchmark-dev
     libpng-dev libpixman-1-dev
     libavformat-dev libavcodec-dev libswscale-dev libavutil-dev
