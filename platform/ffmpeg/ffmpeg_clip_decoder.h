@@ -15,10 +15,6 @@ struct SwsContext;
 
 namespace zembrik {
 
-// Frames declared larger than this are refused: the codec's own buffers grow with the
-// declared size, so it bounds the decoder's memory.
-constexpr int32_t MAX_CLIP_SIDE = 4096;
-
 // Work done since open, so that callers can see what a decode cost.
 struct ClipDecodeStats {
     uint64_t seeks = 0;

@@ -1,9 +1,13 @@
 # Runs TOOL with the ;-list ARGS, with no display in the environment, and expects exit
 # code CODE, stdout matching OUT and stderr matching ERR (regular expressions, optional).
-# ONE_LINE set: stderr is exactly one line.
+# ONE_LINE set: stderr is exactly one line. EMULATOR (a |-list) runs TOOL when given;
+# line ends are compared as on Linux (a Windows program writes "\r\n").
+string(REPLACE "|" ";" emulator "${EMULATOR}")
 execute_process(COMMAND ${CMAKE_COMMAND} -E env --unset=DISPLAY --unset=WAYLAND_DISPLAY
-                        --unset=QT_QPA_PLATFORM ${TOOL} ${ARGS}
+                        --unset=QT_QPA_PLATFORM ${emulator} ${TOOL} ${ARGS}
                 RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+string(REPLACE "\r\n" "\n" out "${out}")
+string(REPLACE "\r\n" "\n" err "${err}")
 if(NOT rc EQUAL CODE)
     message(FATAL_ERROR "exit code ${rc}, expected ${CODE}\nstdout: ${out}\nstderr: ${err}")
 endif()

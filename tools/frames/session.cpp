@@ -1,12 +1,12 @@
 #include "tools/frames/session.h"
 
 #include "interaction/grab_mode.h"
-#include "platform/ffmpeg/ffmpeg_clip_decoder.h"
 #include "platform/headless/headless_port.h"
 #include "shell/application.h"
 #include "tools/frames/frame_inputs.h"
 #include "tools/frames/movie_writer.h"
 #include "tools/frames/png_writer.h"
+#include "tools/frames/session_decoder.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -46,10 +46,15 @@ int run_session(const SessionOptions& s, const FrameOptions& frame) {
                              "do not combine with session options\n");
         return 2;
     }
-    FfmpegClipDecoder decoder;
+    if (!s.movie.empty() && !movie_output_available()) {
+        std::fprintf(stderr, "zembrik-frames: this build has no movie output (--movie); "
+                             "--out-dir writes every tick's frame as a PNG file instead\n");
+        return 2;
+    }
+    const std::unique_ptr<ClipDecoder> decoder = make_session_decoder();
     HeadlessConfig config;
     config.screen = s.screen;
-    config.decoder = &decoder;
+    config.decoder = decoder.get();
     HeadlessPort port(config);
     // The viewer itself reads the page file, its pictures and the clip.
     auto app = std::make_unique<Application>(port, frame.launch);

@@ -78,12 +78,19 @@ TEST(BmpDecoder, RefusesWhatItCannotReadSafely) {
         {"core header", [](std::vector<uint8_t>& b) { put32(b, 14, 12); }},
         {"header past end", [](std::vector<uint8_t>& b) { put32(b, 14, 4000); }},
         {"zero width", [](std::vector<uint8_t>& b) { put32(b, 18, 0); }},
-        {"negative width", [](std::vector<uint8_t>& b) { put32(b, 18, static_cast<uint32_t>(-3)); }},
+        {"negative width",
+         [](std::vector<uint8_t>& b) { put32(b, 18, static_cast<uint32_t>(-3)); }},
         {"zero height", [](std::vector<uint8_t>& b) { put32(b, 22, 0); }},
         {"most negative height", [](std::vector<uint8_t>& b) { put32(b, 22, 0x80000000u); }},
         {"huge", [](std::vector<uint8_t>& b) { put32(b, 18, 100000); }},
         {"wider than its data", [](std::vector<uint8_t>& b) { put32(b, 18, 5); }},
-        {"one byte short", [](std::vector<uint8_t>& b) { b.pop_back(); b.pop_back(); b.pop_back(); b.pop_back(); }},
+        {"one byte short",
+         [](std::vector<uint8_t>& b) {
+             b.pop_back();
+             b.pop_back();
+             b.pop_back();
+             b.pop_back();
+         }},
         {"pixels past end", [](std::vector<uint8_t>& b) { put32(b, 10, 60); }},
         {"pixels inside header", [](std::vector<uint8_t>& b) { put32(b, 10, 20); }},
         {"offset overflow", [](std::vector<uint8_t>& b) { put32(b, 10, 0xFFFFFFF0u); }},

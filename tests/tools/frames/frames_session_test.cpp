@@ -1,4 +1,5 @@
 #include "tools/frames/frames_command_line.h"
+#include "tools/frames/movie_writer.h"
 #include "tools/frames/png_writer.h"
 #include "tools/frames/session.h"
 
@@ -124,10 +125,22 @@ class SessionRun : public ::testing::Test {
 TEST_F(SessionRun, WritesEveryTickTheLastFrameAndAMovie) {
     const fs::path frames = dir_ / "frames";
     for (const char* movie : {"m.gif", "m.mp4"}) {
+        const int expected = movie_output_available() ? 0 : 2;
         ASSERT_EQ(run({"--auto", "--ticks", "3", "--out-dir", frames.string(), "--movie",
                        (dir_ / movie).string(), (dir_ / "last.png").string()}),
+                  expected);
+        if (expected == 0) {
+            EXPECT_GT(fs::file_size(dir_ / movie), 0u) << movie;
+        }
+        // A build without movies refuses before it writes anything.
+        if (expected == 2) {
+            EXPECT_FALSE(fs::exists(dir_ / movie) || fs::exists(frames));
+        }
+    }
+    if (!movie_output_available()) {
+        ASSERT_EQ(run({"--auto", "--ticks", "3", "--out-dir", frames.string(),
+                       (dir_ / "last.png").string()}),
                   0);
-        EXPECT_GT(fs::file_size(dir_ / movie), 0u) << movie;
     }
     EXPECT_TRUE(fs::exists(frames / "frame-0001.png"));
     EXPECT_TRUE(fs::exists(frames / "frame-0002.png"));
@@ -143,7 +156,8 @@ TEST_F(SessionRun, WritesEveryTickTheLastFrameAndAMovie) {
 TEST_F(SessionRun, ViewOptionsAndBadMoviesAreRefused) {
     EXPECT_EQ(run({"--ticks", "2", "--spin", "1", (dir_ / "o.png").string()}), 2);
     EXPECT_EQ(
-        run({"--ticks", "2", "--movie", (dir_ / "m.avi").string(), (dir_ / "o.png").string()}), 1);
+        run({"--ticks", "2", "--movie", (dir_ / "m.avi").string(), (dir_ / "o.png").string()}),
+        movie_output_available() ? 1 : 2);
     EXPECT_EQ(run({"--ticks", "1", (dir_ / "missing" / "o.png").string()}), 1);
 }
 

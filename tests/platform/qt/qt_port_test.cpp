@@ -3,7 +3,7 @@
 #include "platform/qt/qt_port.h"
 
 #include "platform/qt/overlay_window.h"
-#include "tests/qt/no_resources.h"
+#include "tests/platform/qt/no_resources.h"
 
 #include <QApplication>
 #include <QDialog>
