@@ -268,8 +268,50 @@ void stroke_quad_path(DrawSurface& dst, const ScreenPoint (&corners)[4], uint32_
         stroke_segment(dst, corners[e], corners[(e + 1) & 3], pen);
 }
 
+namespace {
+
+// An upright rectangle, its corners top-left, top-right, bottom-right, bottom-left (a
+// sheet or box seen face on), with its outline wholly on the surface.
+bool upright_inside(const DrawSurface& dst, const ScreenPoint (&p)[4]) {
+    const int32_t l = p[0].x, t = p[0].y, r = p[2].x, b = p[2].y;
+    return p[1].x == r && p[1].y == t && p[3].x == l && p[3].y == b && l < r && t < b && l >= 0 &&
+           t >= 0 && r < dst.width && b < dst.height;
+}
+
+// The pixels and damage the fill and then the four segments leave on such a
+// rectangle, each row written once: the fill takes columns l..r-1 of rows t..b-1; the
+// top segment draws l..r-1 of row t, the right one r of rows t..b-1, the bottom one
+// r..l+1 of row b and the left one l of rows b..t+1. So rows t and b are all pen, and
+// the rows between are pen, fill, pen.
+void stroke_and_fill_upright(DrawSurface& dst, const ScreenPoint (&p)[4], uint32_t fill,
+                             uint32_t pen) {
+    const int64_t l = p[0].x, t = p[0].y, r = p[2].x, b = p[2].y;
+    damage(dst, l, t, r, b);         // the fill's
+    damage(dst, l, t, r + 1, t + 1); // and each segment's, in order
+    damage(dst, r, t, r + 1, b + 1);
+    damage(dst, l, b, r + 1, b + 1);
+    damage(dst, l, t, l + 1, b + 1);
+    uint32_t* top = row_of(dst, t);
+    fill_span(top + l, top + r + 1, pen);
+    for (int64_t y = t + 1; y < b; ++y) {
+        uint32_t* row = row_of(dst, y);
+        row[l] = pen;
+        fill_span(row + l + 1, row + r, fill);
+        row[r] = pen;
+    }
+    uint32_t* bottom = row_of(dst, b);
+    fill_span(bottom + l, bottom + r + 1, pen);
+}
+
+} // namespace
+
 void stroke_and_fill_quad(DrawSurface& dst, const ScreenPoint (&corners)[4], uint32_t fill_colour,
                           uint32_t outline_colour) {
+    if (usable(dst) && upright_inside(dst, corners)) {
+        stroke_and_fill_upright(dst, corners, colorref_to_pixel(fill_colour),
+                                colorref_to_pixel(outline_colour));
+        return;
+    }
     fill_quad_path(dst, corners, fill_colour); // StrokeAndFillPath fills, then strokes
     stroke_quad_path(dst, corners, outline_colour);
 }

@@ -301,6 +301,36 @@ TEST(RasterProperty, PathFillAndPenMatchTheirRulesPerPixel) {
 }
 #endif
 
+// An upright rectangle drawn face on (corners top-left, top-right, bottom-right,
+// bottom-left) gets the pixels and damage of its fill and then its outline drawn apart,
+// inside the surface, on its rim and across it; other corner orders too.
+TEST(RasterProperty, UprightFillAndOutlineEqualTheFillThenTheOutline) {
+    Random r(0x5EED0008);
+    for (int i = 0; i < CASES; ++i) {
+        const int32_t w = static_cast<int32_t>(r.between(1, 24));
+        const int32_t h = static_cast<int32_t>(r.between(1, 20));
+        const int32_t l = static_cast<int32_t>(r.between(-2, w + 1));
+        const int32_t t = static_cast<int32_t>(r.between(-2, h + 1));
+        const int32_t right = l + static_cast<int32_t>(r.between(0, w + 2));
+        const int32_t bottom = t + static_cast<int32_t>(r.between(0, h + 2));
+        ScreenPoint q[4] = {{l, t}, {right, t}, {right, bottom}, {l, bottom}};
+        if (r.chance(15)) std::swap(q[1], q[3]); // the other way round
+        GuardedSurface together(w, h), apart(w, h);
+        together.surface.clear_damage();
+        apart.surface.clear_damage();
+        stroke_and_fill_quad(together.surface, q, 0x0000FF, 0x00FF00);
+        fill_quad_path(apart.surface, q, 0x0000FF);
+        stroke_quad_path(apart.surface, q, 0x00FF00);
+        ASSERT_TRUE(together.bands_intact()) << "case " << i;
+        ASSERT_EQ(together.surface.damage, apart.surface.damage) << "case " << i;
+        for (int32_t y = 0; y < h; ++y)
+            for (int32_t x = 0; x < w; ++x)
+                ASSERT_EQ(together.at(x, y), apart.at(x, y))
+                    << "case " << i << " on " << w << "x" << h << " rectangle " << l << "," << t
+                    << " to " << right << "," << bottom << " at " << x << "," << y;
+    }
+}
+
 TEST(RasterProperty, FillsAndCopiesClipToBothSurfaces) {
     Random r(0x5EED0005);
     for (int i = 0; i < CASES; ++i) {
