@@ -13,7 +13,7 @@ double round_half_even(double v) {
     return 2.0 * std::round(v * 0.5);                      // a tie: the even neighbour
 }
 
-int32_t round_to_coordinate(double v) {
+int32_t round_wide_to_coordinate(double v) {
     const double r = round_half_even(v);
     if (!(r >= static_cast<double>(INT32_MIN) && r <= static_cast<double>(INT32_MAX)))
         return FAILED_COORDINATE; // NaN fails both comparisons

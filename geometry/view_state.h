@@ -50,6 +50,20 @@ double round_half_even(double v);
 
 // round_half_even into a signed 32-bit coordinate; a value that is not finite or lies
 // outside the int32 range becomes FAILED_COORDINATE.
-int32_t round_to_coordinate(double v);
+int32_t round_wide_to_coordinate(double v);
+
+// The same, inline: the rasterisers round four ends a line. Below 2^30 in magnitude
+// the truncated value and the remainder v - whole are exact, and the conversion
+// truncates whatever the rounding mode.
+inline int32_t round_to_coordinate(double v) {
+    if (!(v > -1073741824.0 && v < 1073741824.0)) return round_wide_to_coordinate(v); // NaN too
+    int64_t whole = static_cast<int64_t>(v);
+    const double rest = v - static_cast<double>(whole);
+    if (rest > 0.5 || (rest == 0.5 && (whole & 1) != 0))
+        ++whole;
+    else if (rest < -0.5 || (rest == -0.5 && (whole & 1) != 0))
+        --whole;
+    return static_cast<int32_t>(whole);
+}
 
 } // namespace zembrik

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <gtest/gtest.h>
 #include <numbers>
+#include <random>
 
 namespace zembrik {
 namespace {
@@ -121,10 +122,13 @@ TEST(RoundHalfEven, IgnoresTheFloatingPointRoundingMode) {
     const double half = 0.5, one_and_half = 1.5, minus_half = -0.5;
     const double a = round_half_even(half), b = round_half_even(one_and_half),
                  c = round_half_even(minus_half);
+    const int32_t d = round_to_coordinate(one_and_half), e = round_to_coordinate(minus_half);
     std::fesetround(saved);
     EXPECT_EQ(a, 0.0);
     EXPECT_EQ(b, 2.0);
     EXPECT_EQ(c, 0.0);
+    EXPECT_EQ(d, 2);
+    EXPECT_EQ(e, 0);
 }
 
 TEST(RoundToCoordinate, Int32RangeAndFailures) {
@@ -143,9 +147,29 @@ TEST(RoundToCoordinate, Int32RangeAndFailures) {
         {std::nan(""), FAILED_COORDINATE},
         {-12.5, -12},
         {13.5, 14},
+        {-13.5, -14},
+        {-0.5, 0},
+        {0.49999999999999994, 0},
+        {-2.5001, -3},
+        {-2.4999, -2},
+        {1073741823.5, 1073741824},
+        {1073741824.5, 1073741824},
+        {-1073741824.5, -1073741824},
     };
     for (const Case& c : cases)
         EXPECT_EQ(round_to_coordinate(c.in), c.out) << c.in;
+    // Everywhere in range, small values at fine steps and ties included, it is
+    // round_half_even converted.
+    std::mt19937_64 rng(0xC00D);
+    for (int i = 0; i < 200000; ++i) {
+        const double scale = i % 3 == 0 ? 8.0 : i % 3 == 1 ? 3e3 : 3e9;
+        double v = std::uniform_real_distribution<double>(-scale, scale)(rng);
+        if (i % 5 == 0) v = std::floor(v) + 0.5;
+        const double r = round_half_even(v);
+        const int32_t expected =
+            r >= INT32_MIN && r <= INT32_MAX ? static_cast<int32_t>(r) : FAILED_COORDINATE;
+        ASSERT_EQ(round_to_coordinate(v), expected) << v;
+    }
 }
 
 TEST(ReduceAngle, ByTheNearestMultipleOfPi) {
