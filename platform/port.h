@@ -39,7 +39,9 @@ struct PanelSpec {
     int32_t menu_command = 0;
 };
 
-// The About box: caption, font, the centred text lines and the close button.
+// The About box: caption, font, the centred text lines and the close button, laid out
+// in dialog units of its font (a quarter of the average character width across, an
+// eighth of the character height down).
 struct AboutBoxSpec {
     const char* caption = "";
     const char* font_name = "";
@@ -47,6 +49,10 @@ struct AboutBoxSpec {
     const char* lines[5] = {}; // rows 2 to 6 of the template, top to bottom
     const char* button_text = "";
     int32_t button_id = 0;
+    Rect box;           // where it opens is decided on opening: centred in the work area
+    Rect icon;          // the program's icon, at its own size, from this corner
+    Rect line_rects[5]; // one per line of `lines`
+    Rect button;
 };
 
 // One decoded frame of a clip: pixel words 0x00RRGGBB, top row first, `stride`
@@ -62,7 +68,7 @@ struct ClipFrame {
 
 // Reads the first stream of an AVI clip. Holds at most one decoded frame.
 class ClipDecoder {
-public:
+  public:
     virtual ~ClipDecoder() = default;
     // Opens file_name as an AVI file only; false when it cannot be opened or holds
     // no video stream first.
@@ -75,7 +81,7 @@ public:
 
 // What the adapter reports back; the shell's application implements it.
 class PortEvents {
-public:
+  public:
     virtual ~PortEvents() = default;
     virtual void on_timer(int32_t timer_id, uint32_t time_ms) = 0;
     virtual void on_slider_moved(SliderRole slider) = 0;
@@ -94,7 +100,7 @@ public:
 };
 
 class Port {
-public:
+  public:
     virtual ~Port() = default;
 
     // Where the adapter reports events; set once, before start-up.

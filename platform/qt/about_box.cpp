@@ -7,33 +7,18 @@
 #include <QPushButton>
 #include <QScreen>
 
-#include <array>
+#include <iterator>
 
 namespace zembrik::qt {
 namespace {
 
 constexpr int32_t IDCANCEL = 2; // what Esc means to the application
 
-struct DluRect {
-    int x, y, width, height;
-};
-// The template: the box, the icon, the five text rows and the button, in dialog units.
-constexpr DluRect BOX = {0, 0, 160, 68};
-constexpr DluRect ICON = {4, 4, 21, 20};
-constexpr std::array<DluRect, 5> LINES = {{
-    {25, 4, 120, 8},
-    {25, 12, 120, 8},
-    {25, 20, 120, 8},
-    {25, 34, 120, 8},
-    {25, 42, 120, 8},
-}};
-constexpr DluRect BUTTON = {60, 52, 40, 13};
-
 // Dialog units: a quarter of the font's average character width across, an eighth of
 // its height down.
 struct DialogUnits {
     int base_x = 0, base_y = 0;
-    QRect map(const DluRect& r) const {
+    QRect map(const Rect& r) const {
         return {r.x * base_x / 4, r.y * base_y / 8, r.width * base_x / 4, r.height * base_y / 8};
     }
 };
@@ -64,21 +49,21 @@ AboutBox::AboutBox(EventLink& link, const AboutBoxSpec& spec, const QIcon& icon,
     const QFont font = about_font(spec);
     setFont(font);
     const DialogUnits units = dialog_units(font);
-    setFixedSize(units.map(BOX).size());
+    setFixedSize(units.map(spec.box).size());
 
     auto* icon_label = new QLabel(this);
-    const QRect icon_rect = units.map(ICON);
+    const QRect icon_rect = units.map(spec.icon);
     icon_label->setGeometry(icon_rect.x(), icon_rect.y(), 32, 32); // an icon keeps its size
     icon_label->setPixmap(icon.pixmap(32, 32));
 
-    for (std::size_t i = 0; i < LINES.size(); ++i) {
+    for (std::size_t i = 0; i < std::size(spec.lines); ++i) {
         auto* label = new QLabel(QString::fromUtf8(spec.lines[i] ? spec.lines[i] : ""), this);
         label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-        label->setGeometry(units.map(LINES[i]));
+        label->setGeometry(units.map(spec.line_rects[i]));
     }
 
     auto* button = new QPushButton(QString::fromUtf8(spec.button_text), this);
-    button->setGeometry(units.map(BUTTON));
+    button->setGeometry(units.map(spec.button));
     button->setAutoDefault(false);
     button->setFocus();
     const int32_t id = spec.button_id;

@@ -3,6 +3,7 @@
 #include "platform/qt/qt_port.h"
 
 #include "platform/qt/overlay_window.h"
+#include "shell/about_box.h"
 #include "tests/qt/no_resources.h"
 
 #include <QApplication>
@@ -259,12 +260,7 @@ TEST_F(QtPortTest, ClosingThePanelReportsItOnceAndStopsItsTimers) {
 
 TEST_F(QtPortTest, AboutBoxIgnoresEscAndEndsOnlyWhenTheApplicationEndsIt) {
     make_panel();
-    const AboutBoxSpec spec = {"About The Zembrik",
-                               "Rockwell",
-                               12,
-                               {"Zembrik Publication", "b", "Tallowmere", "d", "e"},
-                               "C&lose",
-                               3872};
+    const AboutBoxSpec spec = about_box_spec(); // texts and layout as the application gives them
     QDialog* box = nullptr;
     events.on_about = [&] {
         if (events.about_commands.back().second == spec.button_id) port.end_about_box();

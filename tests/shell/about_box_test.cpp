@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <string>
+#include <vector>
 
 namespace zembrik::testing {
 namespace {
@@ -30,6 +32,30 @@ TEST(AboutBox, OpensFromTheMenuWithItsTexts) {
         EXPECT_EQ(app.about.open, 0);
     });
     EXPECT_TRUE(seen);
+}
+
+TEST(AboutBox, LayoutKeepsEveryControlInsideTheBoxWithoutOverlaps) {
+    const AboutBoxSpec s = about_box_spec();
+    std::vector<Rect> controls = {s.icon, s.button};
+    controls.insert(controls.end(), std::begin(s.line_rects), std::end(s.line_rects));
+    for (std::size_t i = 0; i < controls.size(); ++i) {
+        const Rect& a = controls[i];
+        SCOPED_TRACE(i);
+        EXPECT_GT(a.width, 0);
+        EXPECT_GT(a.height, 0);
+        EXPECT_GE(a.x, 0);
+        EXPECT_GE(a.y, 0);
+        EXPECT_LE(a.x + a.width, s.box.width);
+        EXPECT_LE(a.y + a.height, s.box.height);
+        for (std::size_t j = i + 1; j < controls.size(); ++j) {
+            const Rect& b = controls[j];
+            const bool apart = a.x + a.width <= b.x || b.x + b.width <= a.x ||
+                               a.y + a.height <= b.y || b.y + b.height <= a.y;
+            EXPECT_TRUE(apart) << "control " << i << " overlaps control " << j;
+        }
+    }
+    // The button sits centred under the text.
+    EXPECT_EQ(2 * s.button.x + s.button.width, s.box.width);
 }
 
 TEST(AboutBox, OnlyAClickOnCloseEndsIt) {
