@@ -1,6 +1,5 @@
 #pragma once
-// The program's icon, painted at start-up: a sheet of paper in perspective with a
-// globe on it and its right half curling up.
+// The program's icon for its windows, painted at start-up by the icon's own painter.
 #include <QIcon>
 
 namespace zembrik::qt {
