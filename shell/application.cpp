@@ -36,10 +36,10 @@ void Application::start_up() {
     // page_surface keeps this size whatever the publication's SIZE says.
     scene.publication.header.page_width = PAGE_SURFACE_WIDTH;
     scene.publication.header.page_height = PAGE_SURFACE_HEIGHT;
-    create_surface(scene.page_surface, PAGE_SURFACE_WIDTH, PAGE_SURFACE_HEIGHT);
+    port_.make_surface(scene.page_surface, PAGE_SURFACE_WIDTH, PAGE_SURFACE_HEIGHT);
     load_publication(scene.publication, port_.publication_resource());
 
-    create_surface(scene.video_surface, VIDEO_WIDTH, VIDEO_HEIGHT);
+    port_.make_surface(scene.video_surface, VIDEO_WIDTH, VIDEO_HEIGHT);
     start_video(video);
     open_video(video, port_.clip_decoder());
 

@@ -9,7 +9,7 @@ void create_overlay(Port& port, Scene& scene, Rect requested) {
     scene.overlay_width = created.width;
     scene.overlay_height = created.height;
 
-    create_surface(scene.desktop_snapshot, created.width, created.height);
+    port.make_surface(scene.desktop_snapshot, created.width, created.height);
     port.snapshot_screen(created.x, created.y, scene.desktop_snapshot);
     // From here on the window shows the snapshot.
     port.present(scene.desktop_snapshot, scene.desktop_snapshot.width,
@@ -18,7 +18,7 @@ void create_overlay(Port& port, Scene& scene, Rect requested) {
     // back_buffer starts as the desktop as well. It is copied from the snapshot rather
     // than grabbed from the screen a second time: the screen now shows our own window,
     // and an adapter's grab of it need not be complete yet.
-    create_surface(scene.back_buffer, created.width, created.height);
+    port.make_surface(scene.back_buffer, created.width, created.height);
     std::copy(scene.desktop_snapshot.span().begin(), scene.desktop_snapshot.span().end(),
               scene.back_buffer.span().begin());
 }
