@@ -43,3 +43,19 @@ function(zembrik_add_subfolders)
         endif()
     endforeach()
 endfunction()
+
+# zembrik_add_gtest(<target> [gtest_discover_tests options...]): registers a GoogleTest
+# executable with CTest, one test per case. Under a cross-compiling emulator (the Windows
+# build runs under Wine) listing and running each case would start the emulator once per
+# case, so there the whole executable is one test; PROPERTIES still apply.
+function(zembrik_add_gtest target)
+    if(CMAKE_CROSSCOMPILING)
+        cmake_parse_arguments(T "" "DISCOVERY_TIMEOUT" "PROPERTIES" ${ARGN})
+        add_test(NAME ${target} COMMAND ${target})
+        if(T_PROPERTIES)
+            set_tests_properties(${target} PROPERTIES ${T_PROPERTIES})
+        endif()
+    else()
+        gtest_discover_tests(${target} ${ARGN})
+    endif()
+endfunction()

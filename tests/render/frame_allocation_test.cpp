@@ -4,6 +4,7 @@
 #include "render/scene.h"
 #include "render/scene_setup.h"
 #include "resources/bitmaps/embedded_bitmaps.h"
+#include "tests/common/heap_block.h"
 #include "tests/render/scene_fixture.h"
 
 #include <gtest/gtest.h>
@@ -23,41 +24,68 @@ AllocationCounter counter;
 
 void* allocate(std::size_t size, std::size_t align = alignof(std::max_align_t)) {
     if (counter.counting) ++counter.calls;
-    if (size == 0) size = 1;
-    void* p = align > alignof(std::max_align_t)
-                  ? std::aligned_alloc(align, (size + align - 1) / align * align)
-                  : std::malloc(size);
-    if (p == nullptr) throw std::bad_alloc();
-    return p;
+    return zembrik::test_heap::heap_block_alloc(size, align);
 }
 
 } // namespace
 
-void* operator new(std::size_t n) { return allocate(n); }
-void* operator new[](std::size_t n) { return allocate(n); }
-void* operator new(std::size_t n, std::align_val_t a) { return allocate(n, static_cast<std::size_t>(a)); }
-void* operator new[](std::size_t n, std::align_val_t a) { return allocate(n, static_cast<std::size_t>(a)); }
+void* operator new(std::size_t n) {
+    return allocate(n);
+}
+void* operator new[](std::size_t n) {
+    return allocate(n);
+}
+void* operator new(std::size_t n, std::align_val_t a) {
+    return allocate(n, static_cast<std::size_t>(a));
+}
+void* operator new[](std::size_t n, std::align_val_t a) {
+    return allocate(n, static_cast<std::size_t>(a));
+}
 void* operator new(std::size_t n, const std::nothrow_t&) noexcept {
-    try { return allocate(n); } catch (...) { return nullptr; }
+    try {
+        return allocate(n);
+    } catch (...) {
+        return nullptr;
+    }
 }
 void* operator new[](std::size_t n, const std::nothrow_t&) noexcept {
-    try { return allocate(n); } catch (...) { return nullptr; }
+    try {
+        return allocate(n);
+    } catch (...) {
+        return nullptr;
+    }
 }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-void operator delete(void* p, std::align_val_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::align_val_t) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
+void operator delete(void* p) noexcept {
+    zembrik::test_heap::heap_block_free(p);
+}
+void operator delete[](void* p) noexcept {
+    zembrik::test_heap::heap_block_free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    zembrik::test_heap::heap_block_free(p);
+}
+void operator delete[](void* p, std::size_t) noexcept {
+    zembrik::test_heap::heap_block_free(p);
+}
+void operator delete(void* p, std::align_val_t) noexcept {
+    zembrik::test_heap::heap_block_free(p);
+}
+void operator delete[](void* p, std::align_val_t) noexcept {
+    zembrik::test_heap::heap_block_free(p);
+}
+void operator delete(void* p, std::size_t, std::align_val_t) noexcept {
+    zembrik::test_heap::heap_block_free(p);
+}
+void operator delete[](void* p, std::size_t, std::align_val_t) noexcept {
+    zembrik::test_heap::heap_block_free(p);
+}
 
 namespace zembrik::test {
 namespace {
 
 // Presents into storage made before the frames, as a window's surface would be.
 class FixedSink final : public FrameSink {
-public:
+  public:
     void present(const DrawSurface& back_buffer, int32_t, int32_t) override {
         checksum += back_buffer.pixels[back_buffer.pixel_count() / 2];
         ++presents;

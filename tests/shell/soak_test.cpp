@@ -3,6 +3,7 @@
 // snapshot, keep the view free of NaN, and allocate nothing.
 #include "app_harness.h"
 #include "fake_clip_decoder.h"
+#include "tests/common/heap_block.h"
 
 #include <gtest/gtest.h>
 
@@ -23,25 +24,19 @@ AllocationCount g_count;
 void* counted_alloc(std::size_t n) {
     ++g_count.allocations;
     ++g_count.live;
-    void* p = std::malloc(n == 0 ? 1 : n);
-    if (p == nullptr) throw std::bad_alloc();
-    return p;
+    return zembrik::test_heap::heap_block_alloc(n);
 }
 
 void* counted_aligned_alloc(std::size_t n, std::align_val_t a) {
     ++g_count.allocations;
     ++g_count.live;
-    const std::size_t align = static_cast<std::size_t>(a);
-    const std::size_t size = ((n == 0 ? 1 : n) + align - 1) / align * align;
-    void* p = std::aligned_alloc(align, size);
-    if (p == nullptr) throw std::bad_alloc();
-    return p;
+    return zembrik::test_heap::heap_block_alloc(n, static_cast<std::size_t>(a));
 }
 
 void counted_free(void* p) {
     if (p == nullptr) return;
     --g_count.live;
-    std::free(p);
+    zembrik::test_heap::heap_block_free(p);
 }
 
 } // namespace
