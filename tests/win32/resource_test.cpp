@@ -22,6 +22,14 @@ HINSTANCE self() {
     return GetModuleHandleA(nullptr);
 }
 
+// How the reader shows an ordinal: "#n". Appended, not concatenated, which GCC 12's
+// restrict warning misreads at -O3.
+std::string ordinal(uint32_t n) {
+    std::string s = "#";
+    s += std::to_string(n);
+    return s;
+}
+
 // Reads the words of a template in order, refusing to run past its end.
 class TemplateReader {
   public:
@@ -51,7 +59,7 @@ class TemplateReader {
     // A name or an ordinal (0xFFFF then the number): "#n" for an ordinal.
     std::string name_or_ordinal() {
         const std::size_t start = at_;
-        if (word() == 0xFFFF) return "#" + std::to_string(word());
+        if (word() == 0xFFFF) return ordinal(word());
         at_ = start;
         return text();
     }
@@ -125,7 +133,7 @@ TEST(Win32Resources, AboutTemplateIsTheShellsTable) {
     const uint32_t text_style = WS_CHILD | WS_VISIBLE | WS_GROUP | SS_CENTER;
     std::vector<DialogItem> wanted = {{WS_CHILD | WS_VISIBLE | SS_ICON, spec.icon,
                                        static_cast<uint16_t>(NO_CONTROL_ID), "STATIC",
-                                       "#" + std::to_string(ICON_RESOURCE_ID)}};
+                                       ordinal(ICON_RESOURCE_ID)}};
     for (int i = 0; i < 5; ++i)
         wanted.push_back({text_style, spec.line_rects[i], static_cast<uint16_t>(NO_CONTROL_ID),
                           "STATIC", spec.lines[i]});
