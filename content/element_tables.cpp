@@ -51,21 +51,20 @@ struct Descriptor {
     uint32_t open_tag_length;
     const char* close_tag;
     uint32_t close_tag_length;
-    uint32_t field_count;
     std::span<const FieldSpec> fields;
 };
 
 // The TEMPLATEPAGES open tag counts its terminating zero: 14 characters, length 15.
 constexpr std::array<Descriptor, TABLE_COUNT> DESCRIPTORS{{
-    {7, sizeof(StringRecord), "<STRING ", 8, "</STRING>", 9, 2, STRING_FIELDS},
-    {8, sizeof(BitmapRecord), "<BITMAP ", 8, "</BITMAP>", 9, 4, BITMAP_FIELDS},
-    {10, sizeof(TextRecord), "<TEXT ", 6, "</TEXT>", 7, 17, TEXT_FIELDS},
-    {11, sizeof(ImageRecord), "<IMAGE ", 7, "</IMAGE>", 8, 8, IMAGE_FIELDS},
-    {12, sizeof(BoxRecord), "<BOX>", 5, "</BOX>", 6, 8, BOX_FIELDS},
-    {13, sizeof(LinkRecord), "<LINK>", 6, "</LINK>", 7, 8, LINK_FIELDS},
-    {15, sizeof(TemplatePagesRecord), "<TEMPLATEPAGES", 15, "</TEMPLATEPAGES>", 16, 0,
+    {7, sizeof(StringRecord), "<STRING ", 8, "</STRING>", 9, STRING_FIELDS},
+    {8, sizeof(BitmapRecord), "<BITMAP ", 8, "</BITMAP>", 9, BITMAP_FIELDS},
+    {10, sizeof(TextRecord), "<TEXT ", 6, "</TEXT>", 7, TEXT_FIELDS},
+    {11, sizeof(ImageRecord), "<IMAGE ", 7, "</IMAGE>", 8, IMAGE_FIELDS},
+    {12, sizeof(BoxRecord), "<BOX>", 5, "</BOX>", 6, BOX_FIELDS},
+    {13, sizeof(LinkRecord), "<LINK>", 6, "</LINK>", 7, LINK_FIELDS},
+    {15, sizeof(TemplatePagesRecord), "<TEMPLATEPAGES", 15, "</TEMPLATEPAGES>", 16,
      TEMPLATE_PAGES_FIELDS},
-    {21, sizeof(FontRecord), "<FONT ", 6, "</FONT>", 7, 3, FONT_FIELDS},
+    {21, sizeof(FontRecord), "<FONT ", 6, "</FONT>", 7, FONT_FIELDS},
 }};
 
 } // namespace
@@ -79,8 +78,6 @@ ElementTable make_element_table(TableIndex t) {
     table.open_tag_length = d.open_tag_length;
     table.close_tag = d.close_tag;
     table.close_tag_length = d.close_tag_length;
-    table.field_count = d.field_count;
-    table.fields = d.fields.data();
     table.field_list = d.fields;
     table.takes_multi = 1;
     return table;

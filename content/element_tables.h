@@ -138,12 +138,9 @@ struct ElementTable {
     uint32_t open_tag_length = 0;
     const char* close_tag = nullptr;
     uint32_t close_tag_length = 0;
-    uint32_t field_count = 0;
-    const FieldSpec* fields = nullptr;
     uint32_t takes_multi = 1;
 
-    // The whole field list as data. `field_count` keeps the declared count, which is 0
-    // for TEMPLATEPAGES although its content still splits into two fields.
+    // The fields that a record's content splits into, in order.
     std::span<const FieldSpec> field_list;
 
     // Typed view of record i (i < count). R must be the table's record type.

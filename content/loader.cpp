@@ -91,8 +91,7 @@ void report_unknown_tags(const Publication& pub, std::span<const uint32_t> start
     }
 }
 
-uint32_t load_publication(Publication& pub, std::span<const uint8_t> resource,
-                          DiagnosticSink* sink) {
+void load_publication(Publication& pub, std::span<const uint8_t> resource, DiagnosticSink* sink) {
     pub.text_length = publication_text_length(resource);
     pub.text_arena.assign(text_arena_size(pub.text_length), '\0');
     if (pub.text_length) std::memcpy(pub.text_arena.data(), resource.data(), pub.text_length);
@@ -106,7 +105,6 @@ uint32_t load_publication(Publication& pub, std::span<const uint8_t> resource,
     ElementReading reading{pub, sink, index_tag_starts(pub.text()), {}, {}};
     fill_element_tables(reading);
     if (sink) report_unknown_tags(pub, reading.starts.offsets, *sink);
-    return 1;
 }
 
 } // namespace zembrik

@@ -45,10 +45,10 @@ struct Publication {
 };
 
 // Loads the resource bytes (the text ends at the first zero byte or the end) into
-// pub, whose header start-up has already prepared. Returns 1 in every case; an
-// empty resource gives an empty publication. The optional sink hears authoring
+// pub, whose header start-up has already prepared. Nothing can fail: an empty
+// resource gives an empty publication. The optional sink hears authoring
 // diagnostics; pub ends up the same with or without it.
-uint32_t load_publication(Publication& pub, std::span<const uint8_t> resource,
-                          DiagnosticSink* sink = nullptr);
+void load_publication(Publication& pub, std::span<const uint8_t> resource,
+                      DiagnosticSink* sink = nullptr);
 
 } // namespace zembrik

@@ -25,7 +25,7 @@ bool lies_between(int32_t v, int32_t a, int32_t b) {
 } // namespace
 
 void place_element_rect(ViewState& view, const PageSize& page, int16_t x, int16_t y, int16_t w,
-                        int16_t h, WorldQuad& quad, int32_t project) {
+                        int16_t h, WorldQuad& quad, ElementSpace space) {
     const double sx = static_cast<double>(page.width) / PAGE_UNITS;
     const double sy = static_cast<double>(page.height) / PAGE_UNITS;
     const double left = sx * x - page.half_width;
@@ -38,7 +38,7 @@ void place_element_rect(ViewState& view, const PageSize& page, int16_t x, int16_
     set_corner(quad.corner[2], right, bottom);
     set_corner(quad.corner[3], left, bottom);
 
-    if (project == 1) {
+    if (space == ElementSpace::overlay) {
         project_quad(view, quad);
         return;
     }

@@ -32,8 +32,12 @@ struct PageGeometry {
     int32_t front_visible = 1;
 };
 
+// Where an element rectangle's screen corners are placed: in page_surface pixels, or
+// projected onto the overlay.
+enum class ElementSpace : int32_t { page = 0, overlay = 1 };
+
 void place_element_rect(ViewState& view, const PageSize& page, int16_t x, int16_t y, int16_t w,
-                        int16_t h, WorldQuad& quad, int32_t project);
+                        int16_t h, WorldQuad& quad, ElementSpace space);
 void set_page_geometry(PageGeometry& geometry, const PageSize& page);
 // Projects front_probe and copies in_front into front_visible.
 void run_front_test(ViewState& view, PageGeometry& geometry);
@@ -42,6 +46,8 @@ void project_quad(ViewState& view, WorldQuad& quad);
 enum class HitResult { miss, hit };
 // Tests (x, y) against the screen corners of page_quad as last projected.
 HitResult hit_test(const PageGeometry& geometry, int32_t x, int32_t y);
-inline const char* hit_text(HitResult r) { return r == HitResult::hit ? "Hit" : "Miss"; }
+inline const char* hit_text(HitResult r) {
+    return r == HitResult::hit ? "Hit" : "Miss";
+}
 
 } // namespace zembrik

@@ -15,6 +15,10 @@ struct ScreenPoint {
     friend bool operator==(const ScreenPoint&, const ScreenPoint&) = default;
 };
 
+// The half of the page that curls. A value from outside (a fuzzer's bytes) that is
+// neither draws as the left half.
+enum class TurnSide : int32_t { left = 1, right = 2 };
+
 struct ViewState {
     double spin_angle = 0.0;
     double spin_cos = 1.0, spin_sin = 0.0;
@@ -25,8 +29,8 @@ struct ViewState {
     int32_t view_distance = 1024;
     int32_t centre_x = 0, centre_y = 0; // set once at start-up
     int32_t turn_angle = 0;             // 1/10000 radian, 0..31400
-    int32_t turn_side = 1;              // 1 left half curls, 2 right half
-    int32_t in_front = 0;               // written by every project_point
+    TurnSide turn_side = TurnSide::left;
+    int32_t in_front = 0; // written by every project_point
 };
 
 // Rotates and projects (x, y, z); sets view.in_front.

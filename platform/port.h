@@ -114,12 +114,10 @@ class Port {
     virtual std::span<const uint8_t> publication_resource() = 0; // empty when missing
     virtual BitmapLibrary& bitmaps() = 0;
     virtual ClipDecoder& clip_decoder() = 0;
-    // Makes `surface` a black width x height surface, on storage the adapter can show
-    // and fill from the screen directly where it has such (the default: storage the
-    // surface owns). The storage lasts as long as the port.
-    virtual void make_surface(DrawSurface& surface, int32_t width, int32_t height) {
-        create_surface(surface, width, height);
-    }
+    // Where the application's surfaces take their pixels: storage the adapter can show
+    // and fill from the screen without a conversion where it has such (the default:
+    // storage each surface owns). Such storage lasts as long as the port.
+    virtual SurfaceStorage& surface_storage() { return owned_storage(); }
 
     // The control panel and its controls, created hidden until show_panel.
     virtual void create_panel(const PanelSpec& spec) = 0;

@@ -69,10 +69,10 @@ void walk_curl_samples(ViewState& view, const PageSize& page, Visit&& visit) {
 }
 
 // Storage index in page_surface where the run of page column col starts: the top image
-// row for the left half (turn_side 1, and any value but 2), counted from the spine
-// outward; for the right half (turn_side 2) HW before the top row, which puts the
-// columns below HW one image row lower.
-int64_t curl_run_start(const PageSize& page, int32_t turn_side, int32_t col);
+// row for the left half (and any side but the right), counted from the spine outward;
+// for the right half HW before the top row, which puts the columns below HW one image
+// row lower.
+int64_t curl_run_start(const PageSize& page, TurnSide side, int32_t col);
 
 // Reads view.turn_angle and view.turn_side; a half width of 0 draws nothing. Fetches
 // stay inside page_surface whatever the page size says.

@@ -13,6 +13,22 @@ void create_surface(DrawSurface& surface, int32_t width, int32_t height) {
     surface.pixels = surface.owned.data();
 }
 
+namespace {
+
+class OwnedStorage final : public SurfaceStorage {
+  public:
+    void make(DrawSurface& surface, int32_t width, int32_t height) override {
+        create_surface(surface, width, height);
+    }
+};
+
+} // namespace
+
+SurfaceStorage& owned_storage() {
+    static OwnedStorage storage;
+    return storage;
+}
+
 void wrap_surface(DrawSurface& surface, uint32_t* storage, int32_t width, int32_t height) {
     surface.owned.clear();
     surface.owned.shrink_to_fit();
@@ -20,6 +36,21 @@ void wrap_surface(DrawSurface& surface, uint32_t* storage, int32_t width, int32_
     surface.width = ok ? width : 0;
     surface.height = ok ? height : 0;
     surface.pixels = ok ? storage : nullptr;
+}
+
+DrawSurface clone_surface(const DrawSurface& source) {
+    DrawSurface copy;
+    copy.width = source.width;
+    copy.height = source.height;
+    if (source.pixels != nullptr) {
+        copy.owned.assign(source.pixels, source.pixels + source.pixel_count());
+        copy.pixels = copy.owned.data();
+    }
+    copy.damage_left = source.damage_left;
+    copy.damage_top = source.damage_top;
+    copy.damage_right = source.damage_right;
+    copy.damage_bottom = source.damage_bottom;
+    return copy;
 }
 
 void release_surface(DrawSurface& surface) {

@@ -5,15 +5,28 @@
 #include <cstddef>
 #include <cstdint>
 #include <span>
+#include <utility>
 #include <vector>
 
 namespace zembrik {
 
+// Move-only: pixels may point into owned, so a copy would write into the original.
+// A move hands the storage over (pixels follow it) and leaves the source empty; a test
+// that needs a second surface with the same contents asks for clone_surface.
 struct DrawSurface {
+    DrawSurface() = default;
+    DrawSurface(const DrawSurface&) = delete;
+    DrawSurface& operator=(const DrawSurface&) = delete;
+    DrawSurface(DrawSurface&& other) noexcept { take(other); }
+    DrawSurface& operator=(DrawSurface&& other) noexcept {
+        if (this != &other) take(other);
+        return *this;
+    }
+
     int32_t width = 0;
     int32_t height = 0;
-    uint32_t* pixels = nullptr;   // width * height words, or null when not created
-    std::vector<uint32_t> owned;  // empty when the pixels are wrapped storage
+    uint32_t* pixels = nullptr;  // width * height words, or null when not created
+    std::vector<uint32_t> owned; // empty when the pixels are wrapped storage
 
     std::size_t pixel_count() const {
         return static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
@@ -54,13 +67,58 @@ struct DrawSurface {
         damage_right = damage_bottom = INT32_MAX;
     }
     void clear_damage() { damage_left = damage_top = damage_right = damage_bottom = 0; }
+
+  private:
+    void take(DrawSurface& other) noexcept {
+        const bool owning = other.pixels != nullptr && other.pixels == other.owned.data();
+        width = other.width;
+        height = other.height;
+        owned = std::move(other.owned);
+        // A moved vector keeps its buffer, but the pixels follow it explicitly.
+        pixels = owning ? owned.data() : other.pixels;
+        damage_left = other.damage_left;
+        damage_top = other.damage_top;
+        damage_right = other.damage_right;
+        damage_bottom = other.damage_bottom;
+        other.owned.clear();
+        other.owned.shrink_to_fit();
+        other.pixels = nullptr;
+        other.width = other.height = 0;
+        other.mark_all_damaged();
+    }
 };
+
+// A picture read by the rasteriser: width x height words, rows bottom-up, in pixels
+// (which may hold fewer words than that; readers check).
+struct SourceImage {
+    std::span<const uint32_t> pixels;
+    int32_t width = 0;
+    int32_t height = 0;
+};
+
+inline SourceImage source_image(const DrawSurface& surface) {
+    return {surface.span(), surface.width, surface.height};
+}
 
 // Makes a black surface that owns its pixels; a non-positive size gives an empty one.
 void create_surface(DrawSurface& surface, int32_t width, int32_t height);
+
+// Where new surfaces take their pixels: storage each surface owns (create_surface), or
+// storage an adapter provides for the surface to wrap (a Win32 DIB section, say).
+class SurfaceStorage {
+  public:
+    virtual ~SurfaceStorage() = default;
+    // Makes `surface` a black width x height surface; a non-positive size gives an
+    // empty one.
+    virtual void make(DrawSurface& surface, int32_t width, int32_t height) = 0;
+};
+// create_surface behind the interface; it keeps no state.
+SurfaceStorage& owned_storage();
 // Wraps pixel storage that an adapter provides (width * height words, bottom-up).
 void wrap_surface(DrawSurface& surface, uint32_t* storage, int32_t width, int32_t height);
 void release_surface(DrawSurface& surface);
+// A surface that owns a copy of the source's pixels, with its size and damage.
+DrawSurface clone_surface(const DrawSurface& source);
 
 // COLORREF 0x00BBGGRR to a pixel word 0x00RRGGBB: red and blue change places.
 constexpr uint32_t colorref_to_pixel(uint32_t c) {

@@ -27,8 +27,10 @@ void draw_flat_page(Scene& scene) {
 void draw_video_on_page(Scene& scene) {
     if (scene.geometry.front_visible != 1) return;
     // The mapper refuses a video surface smaller than 224 x 172 (one not created).
-    map_textured_quad(scene.view, scene.raster, scene.back_buffer, scene.video_surface.span(),
-                      scene.geometry.video_quad, VIDEO_WIDTH, VIDEO_HEIGHT);
+    const SourceImage video{
+        .pixels = scene.video_surface.span(), .width = VIDEO_WIDTH, .height = VIDEO_HEIGHT};
+    map_textured_quad(scene.view, scene.raster, scene.back_buffer, video,
+                      scene.geometry.video_quad);
 }
 
 namespace {

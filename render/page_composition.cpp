@@ -10,15 +10,13 @@
 namespace zembrik {
 namespace {
 
-constexpr int32_t TO_PAGE = 1;
-constexpr int32_t TO_BACK_BUFFER = 0;
-
-// Record fields are stored in 16 bits and read as signed.
+// Record fields are stored in 16 bits and read as signed. The space is also where the
+// element is drawn: page_surface in page pixels, back_buffer projected.
 void place_record_rect(Scene& scene, uint16_t x, uint16_t y, uint16_t w, uint16_t h,
-                       WorldQuad& quad, int32_t project) {
+                       WorldQuad& quad, ElementSpace space) {
     const PageSize page = scene.page_size();
     place_element_rect(scene.view, page, static_cast<int16_t>(x), static_cast<int16_t>(y),
-                       static_cast<int16_t>(w), static_cast<int16_t>(h), quad, project);
+                       static_cast<int16_t>(w), static_cast<int16_t>(h), quad, space);
 }
 
 // Size of an image surface: the world size of its rectangle, which does not depend on
@@ -42,29 +40,27 @@ void copy_top_left(DrawSurface& dst, const BitmapImage& bitmap) {
     }
 }
 
-void draw_box(Scene& scene, DrawSurface& target, const BoxRecord& box, int32_t to_page) {
+void draw_box(Scene& scene, const BoxRecord& box, ElementSpace space) {
     WorldQuad quad;
-    place_record_rect(scene, box.x, box.y, box.width, box.height, quad,
-                      to_page == TO_PAGE ? 0 : 1);
+    place_record_rect(scene, box.x, box.y, box.width, box.height, quad, space);
+    DrawSurface& target = space == ElementSpace::page ? scene.page_surface : scene.back_buffer;
     stroke_and_fill_quad(target, quad.s, box.fill_colour, box.outline_colour);
 }
 
 void draw_image(Scene& scene, const ImageRecord& image, const DrawListEntry& entry,
-                int32_t to_page) {
+                ElementSpace space) {
     const DrawSurface& surface = *entry.surface;
     WorldQuad quad;
-    if (to_page == TO_PAGE) {
-        place_record_rect(scene, image.x, image.y, image.width, image.height, quad, 0);
+    place_record_rect(scene, image.x, image.y, image.width, image.height, quad, space);
+    if (space == ElementSpace::page) {
         // The rounded page-pixel corners can be one pixel wider or taller than the
         // surface (rounded from the world size); never read past the surface.
         const int32_t w = std::min(quad.s[1].x - quad.s[0].x, surface.width);
         const int32_t h = std::min(quad.s[3].y - quad.s[0].y, surface.height);
         block_copy(scene.page_surface, quad.s[0].x, quad.s[0].y, w, h, surface, 0, 0);
     } else {
-        place_record_rect(scene, image.x, image.y, image.width, image.height, quad, 1);
         // The source size is the surface's own, made from these same world corners.
-        map_textured_quad(scene.view, scene.raster, scene.back_buffer, surface.span(), quad,
-                          surface.width, surface.height);
+        map_textured_quad(scene.view, scene.raster, scene.back_buffer, source_image(surface), quad);
     }
 }
 
@@ -124,7 +120,8 @@ void create_image_surfaces(Scene& scene, int32_t page, BitmapLibrary& bitmaps) {
         // Images past the array's capacity are ignored, here and in compose_page.
         if (pc.image_surface_count == MAX_IMAGE_SURFACES) break;
         WorldQuad quad;
-        place_record_rect(scene, image.x, image.y, image.width, image.height, quad, 1);
+        place_record_rect(scene, image.x, image.y, image.width, image.height, quad,
+                          ElementSpace::overlay);
         int32_t width = 0, height = 0;
         image_size(quad, width, height);
         DrawSurface& surface = pc.image_surfaces[pc.image_surface_count];
@@ -150,12 +147,12 @@ void compose_page(Scene& scene, int32_t page) {
         const DrawListEntry& entry = pc.draw_list[n];
         if (entry.kind == ELEMENT_BOX) {
             const BoxRecord& box = boxes.record<BoxRecord>(entry.element);
-            if (first) draw_box(scene, scene.page_surface, box, TO_PAGE);
-            draw_box(scene, scene.back_buffer, box, TO_BACK_BUFFER);
+            if (first) draw_box(scene, box, ElementSpace::page);
+            draw_box(scene, box, ElementSpace::overlay);
         } else {
             const ImageRecord& image = images.record<ImageRecord>(entry.element);
-            if (first) draw_image(scene, image, entry, TO_PAGE);
-            draw_image(scene, image, entry, TO_BACK_BUFFER);
+            if (first) draw_image(scene, image, entry, ElementSpace::page);
+            draw_image(scene, image, entry, ElementSpace::overlay);
         }
     }
     pc.first_composition = 0;
@@ -163,7 +160,8 @@ void compose_page(Scene& scene, int32_t page) {
 
 void release_image_surfaces(Scene& scene) {
     PageComposition& pc = scene.composition;
-    for (int32_t i = 0; i < pc.image_surface_count; ++i) release_surface(pc.image_surfaces[i]);
+    for (int32_t i = 0; i < pc.image_surface_count; ++i)
+        release_surface(pc.image_surfaces[i]);
     pc.image_surface_count = 0;
 }
 

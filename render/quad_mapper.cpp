@@ -24,8 +24,9 @@ void prefetch_row(const uint32_t* first, int32_t count) {
 } // namespace
 
 void map_textured_quad(ViewState& view, RasterState& raster, DrawSurface& back_buffer,
-                       std::span<const uint32_t> src_pixels, const WorldQuad& quad,
-                       int32_t src_width, int32_t src_height) {
+                       const SourceImage& src, const WorldQuad& quad) {
+    const std::span<const uint32_t> src_pixels = src.pixels;
+    const int32_t src_width = src.width, src_height = src.height;
     // Under 3 rows the first row read would lie before the image; a source that does
     // not hold its stated size cannot be read as rows.
     if (src_height < 3 || src_width <= 0) return;
@@ -60,8 +61,7 @@ void map_textured_quad(ViewState& view, RasterState& raster, DrawSurface& back_b
         if (k + PREFETCH_LINES < src_height - 2)
             prefetch_row(src_pixels.data() + (row - PREFETCH_LINES * int64_t{src_width}),
                          src_width);
-        draw_textured_line(raster, back_buffer, lx, ly, rx, ry, src_pixels, row, src_height,
-                           src_width, ROW_RUN);
+        draw_textured_line(raster, back_buffer, lx, ly, rx, ry, src, row, RunMode::row);
     }
 }
 

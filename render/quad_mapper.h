@@ -6,10 +6,9 @@
 
 namespace zembrik {
 
-// Sources under 3 rows or of width 0, or smaller than src_width * src_height
-// pixels, draw nothing.
+// Sources under 3 rows or of width 0, or holding fewer than width * height pixels,
+// draw nothing.
 void map_textured_quad(ViewState& view, RasterState& raster, DrawSurface& back_buffer,
-                       std::span<const uint32_t> src_pixels, const WorldQuad& quad,
-                       int32_t src_width, int32_t src_height);
+                       const SourceImage& src, const WorldQuad& quad);
 
 } // namespace zembrik

@@ -15,6 +15,11 @@ constexpr int32_t PAGE_SURFACE_WIDTH = 600;
 constexpr int32_t PAGE_SURFACE_HEIGHT = 450;
 
 struct Scene {
+    Scene() = default;
+    // Neither copied nor moved: the draw list points at this scene's own image surfaces.
+    Scene(const Scene&) = delete;
+    Scene& operator=(const Scene&) = delete;
+
     Publication publication;
     ViewState view;
     PageGeometry geometry;

@@ -7,26 +7,39 @@
 #include <algorithm>
 
 namespace zembrik {
-namespace {
+
+void set_up_overlay(Scene& scene, int32_t width, int32_t height, SurfaceStorage& storage) {
+    // The frame code takes these two numbers as the size of back_buffer: they come
+    // from the same values as the surfaces, so they never disagree.
+    scene.overlay_width = width;
+    scene.overlay_height = height;
+    storage.make(scene.desktop_snapshot, width, height);
+    storage.make(scene.back_buffer, width, height);
+    scene.view.centre_x = width / 2;
+    scene.view.centre_y = height / 2;
+}
+
+void set_up_page(Scene& scene, std::span<const uint8_t> publication, SurfaceStorage& storage) {
+    scene.publication.header.page_width = PAGE_SURFACE_WIDTH;
+    scene.publication.header.page_height = PAGE_SURFACE_HEIGHT;
+    storage.make(scene.page_surface, PAGE_SURFACE_WIDTH, PAGE_SURFACE_HEIGHT);
+    load_publication(scene.publication, publication);
+    storage.make(scene.video_surface, VIDEO_WIDTH, VIDEO_HEIGHT);
+}
+
+void set_up_images(Scene& scene, BitmapLibrary& bitmaps) {
+    create_image_surfaces(scene, 1, bitmaps);
+}
+
+void set_up_scene(Scene& scene, std::span<const uint8_t> publication, BitmapLibrary& bitmaps) {
+    set_up_overlay(scene, scene.overlay_width, scene.overlay_height);
+    set_up_page(scene, publication);
+    set_up_images(scene, bitmaps);
+}
 
 void reset_back_buffer(Scene& scene) {
     block_copy(scene.back_buffer, 0, 0, scene.overlay_width, scene.overlay_height,
                scene.desktop_snapshot, 0, 0);
-}
-
-} // namespace
-
-void set_up_scene(Scene& scene, std::span<const uint8_t> publication, BitmapLibrary& bitmaps) {
-    create_surface(scene.desktop_snapshot, scene.overlay_width, scene.overlay_height);
-    create_surface(scene.back_buffer, scene.overlay_width, scene.overlay_height);
-    scene.view.centre_x = scene.overlay_width / 2;
-    scene.view.centre_y = scene.overlay_height / 2;
-    scene.publication.header.page_width = PAGE_SURFACE_WIDTH;
-    scene.publication.header.page_height = PAGE_SURFACE_HEIGHT;
-    create_surface(scene.page_surface, PAGE_SURFACE_WIDTH, PAGE_SURFACE_HEIGHT);
-    load_publication(scene.publication, publication);
-    create_surface(scene.video_surface, VIDEO_WIDTH, VIDEO_HEIGHT);
-    create_image_surfaces(scene, 1, bitmaps);
 }
 
 void set_desktop(Scene& scene, uint32_t pixel) {

@@ -1,7 +1,8 @@
 #pragma once
-// What start-up does for the scene, for the tools and the tests that render frames
-// without the application: overlay-sized surfaces, the overlay centre, page_surface,
-// the publication, video_surface and the image surfaces of page 1.
+// Preparing a scene for its first frame, in the steps start-up takes: the shell calls
+// them with its port calls between (the overlay window and its snapshot, the edit
+// fields, the video clip); the tools and the tests that render frames without the
+// application call set_up_scene, which takes the same steps with nothing between.
 #include "render/bitmap_library.h"
 #include "render/scene.h"
 
@@ -10,9 +11,24 @@
 
 namespace zembrik {
 
-// Expects a fresh Scene. The desktop snapshot and back_buffer start black.
+// The overlay's size (overlay_width x overlay_height), the desktop snapshot and
+// back_buffer at that size, both black, and the overlay centre.
+void set_up_overlay(Scene& scene, int32_t width, int32_t height,
+                    SurfaceStorage& storage = owned_storage());
+// page_surface at its fixed size, which the header takes before the publication is
+// loaded into it (a SIZE there changes the header, never the surface), and
+// video_surface.
+void set_up_page(Scene& scene, std::span<const uint8_t> publication,
+                 SurfaceStorage& storage = owned_storage());
+// The image surfaces of page 1, from the loaded publication.
+void set_up_images(Scene& scene, BitmapLibrary& bitmaps);
+
+// The three steps in order, at the overlay size the fresh Scene holds. The desktop
+// snapshot and back_buffer start black.
 void set_up_scene(Scene& scene, std::span<const uint8_t> publication, BitmapLibrary& bitmaps);
 
+// back_buffer as the desktop snapshot, over the overlay: what every frame leaves.
+void reset_back_buffer(Scene& scene);
 // Fills the desktop snapshot with one pixel word (0x00RRGGBB) and resets back_buffer
 // from it, as the overlay does once it has taken its snapshot.
 void set_desktop(Scene& scene, uint32_t pixel);

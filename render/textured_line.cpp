@@ -45,7 +45,7 @@ struct Walk {
 // 32-bit values. Taken only by lines the fast walk cannot prove safe.
 uint32_t walk_checked(const Walk& wk, DrawSurface& dst, int64_t pixel_count,
                       std::span<const uint32_t> src, int64_t texels, bool run_outside,
-                      int32_t src_width, int32_t mode, uint32_t last) {
+                      int32_t src_width, RunMode mode, uint32_t last) {
     int64_t lowest = pixel_count, highest = -1; // of the writes made
     const int64_t src_count = static_cast<int64_t>(src.size());
     int64_t pos = wk.pos;
@@ -60,7 +60,7 @@ uint32_t walk_checked(const Walk& wk, DrawSurface& dst, int64_t pixel_count,
         pos += wk.major_move;
 
         int64_t offset;
-        if (mode == ROW_RUN) {
+        if (mode == RunMode::row) {
             tex_acc += wk.tex_step;
             offset = tex_acc >> 8;
         } else {
@@ -72,7 +72,7 @@ uint32_t walk_checked(const Walk& wk, DrawSurface& dst, int64_t pixel_count,
         }
         const int64_t texel = run_outside ? -1 : texels + offset;
         // Every fetch outside the source is suppressed and repeats last_texel; for the
-        // curl (curl_guard set) these are the fetches below the page image.
+        // curl these are the fetches below the page image.
         if (texel >= 0 && texel < src_count) last = src[static_cast<std::size_t>(texel)];
 
         for (int64_t p = pos, j = 0; j < 3; ++j, p += wk.across)
@@ -91,7 +91,7 @@ uint32_t walk_checked(const Walk& wk, DrawSurface& dst, int64_t pixel_count,
 // and, for column runs, the row offset advanced by an exact quotient and remainder
 // instead of a division per pixel. FETCH_CHECKED keeps the test of each fetch against
 // the source for runs that leave it (the curl's last steps below the page image).
-template <int32_t MODE, bool FETCH_CHECKED>
+template <RunMode MODE, bool FETCH_CHECKED>
 uint32_t walk_fast(const Walk& wk, uint32_t* dst, const uint32_t* src, uint64_t src_count,
                    int64_t texels, int64_t src_width, uint32_t last) {
     const int64_t across = wk.across, across2 = 2 * wk.across;
@@ -107,7 +107,7 @@ uint32_t walk_fast(const Walk& wk, uint32_t* dst, const uint32_t* src, uint64_t 
     // Column runs: row r = floor(k * column_step / (256 * src_width)), kept as
     // r = k * quotient + carries, with the remainder below the divisor.
     const uint64_t divisor =
-        MODE == COLUMN_RUN ? uint64_t{256} * static_cast<uint64_t>(src_width) : 1;
+        MODE == RunMode::column ? uint64_t{256} * static_cast<uint64_t>(src_width) : 1;
     const uint64_t quotient = wk.column_step / divisor;
     const uint64_t rest = wk.column_step % divisor;
     const int64_t row_jump = static_cast<int64_t>(quotient) * src_width;
@@ -121,7 +121,7 @@ uint32_t walk_fast(const Walk& wk, uint32_t* dst, const uint32_t* src, uint64_t 
         pos += static_cast<int64_t>(whole - previous_whole) * minor_move + major_move;
         previous_whole = whole;
 
-        if constexpr (MODE == ROW_RUN) {
+        if constexpr (MODE == RunMode::row) {
             tex_acc += tex_step;
             texel = texels + (tex_acc >> 8);
         } else {
@@ -147,12 +147,15 @@ uint32_t walk_fast(const Walk& wk, uint32_t* dst, const uint32_t* src, uint64_t 
 } // namespace
 
 void draw_textured_line(RasterState& raster, DrawSurface& dst, int32_t x1, int32_t y1, int32_t x2,
-                        int32_t y2, std::span<const uint32_t> src, int64_t texels,
-                        int32_t src_height, int32_t src_width, int32_t mode) {
+                        int32_t y2, const SourceImage& image, int64_t texels, RunMode mode) {
     const int64_t w = dst.width;
     const int64_t h = dst.height;
     if (dst.pixels == nullptr || w <= 0 || h <= 0) return;
-    if (mode != ROW_RUN && mode != COLUMN_RUN) return; // no other run shape exists
+    // No other run shape exists (a value cast from a record or a fuzzer's bytes).
+    if (mode != RunMode::row && mode != RunMode::column) return;
+    const std::span<const uint32_t> src = image.pixels;
+    const int32_t src_width = image.width;
+    const int32_t src_height = image.height;
 
     // Classification from the unclamped ends; 64-bit so extreme ends cannot overflow.
     const int64_t dx = x2 > x1 ? int64_t{x2} - x1 : int64_t{x1} - x2;
@@ -196,9 +199,9 @@ void draw_textured_line(RasterState& raster, DrawSurface& dst, int32_t x1, int32
     // (k * slope16) >> 16 pixels after k steps and the texel index is monotone) and a
     // column distance it can divide by. steps is below 2^31, so the products fit.
     constexpr int64_t WRAP = int64_t{1} << 32;
-    const int64_t run_step = mode == ROW_RUN ? int64_t{wk.tex_step} : int64_t{wk.column_step};
+    const int64_t run_step = mode == RunMode::row ? int64_t{wk.tex_step} : int64_t{wk.column_step};
     const bool no_wrap = wk.steps * int64_t{wk.slope16} < WRAP && wk.steps * run_step < WRAP;
-    if (no_wrap && !run_outside && (mode == ROW_RUN || src_width > 0)) {
+    if (no_wrap && !run_outside && (mode == RunMode::row || src_width > 0)) {
         // Both axes move monotonically, so every written index lies between the
         // extremes of each axis's share, plus the two pixels across.
         const int64_t minor_total = (wk.steps * int64_t{wk.slope16}) >> 16;
@@ -217,7 +220,7 @@ void draw_textured_line(RasterState& raster, DrawSurface& dst, int32_t x1, int32
                         xs + std::max(near, reach) + (x_major ? 0 : 2));
             // The texel index is monotone too: its first and last fetch bound the rest.
             int64_t first, final;
-            if (mode == ROW_RUN) {
+            if (mode == RunMode::row) {
                 first = texels + (wk.tex_step >> 8);
                 final = texels + ((wk.steps * int64_t{wk.tex_step}) >> 8);
             } else {
@@ -231,16 +234,16 @@ void draw_textured_line(RasterState& raster, DrawSurface& dst, int32_t x1, int32
             const uint32_t* s = src.data();
             const uint64_t n = static_cast<uint64_t>(src_count);
             uint32_t last = raster.last_texel;
-            if (mode == ROW_RUN)
-                last =
-                    fetch_inside
-                        ? walk_fast<ROW_RUN, false>(wk, dst.pixels, s, n, texels, src_width, last)
-                        : walk_fast<ROW_RUN, true>(wk, dst.pixels, s, n, texels, src_width, last);
+            if (mode == RunMode::row)
+                last = fetch_inside ? walk_fast<RunMode::row, false>(wk, dst.pixels, s, n, texels,
+                                                                     src_width, last)
+                                    : walk_fast<RunMode::row, true>(wk, dst.pixels, s, n, texels,
+                                                                    src_width, last);
             else
-                last = fetch_inside ? walk_fast<COLUMN_RUN, false>(wk, dst.pixels, s, n, texels,
-                                                                   src_width, last)
-                                    : walk_fast<COLUMN_RUN, true>(wk, dst.pixels, s, n, texels,
-                                                                  src_width, last);
+                last = fetch_inside ? walk_fast<RunMode::column, false>(wk, dst.pixels, s, n,
+                                                                        texels, src_width, last)
+                                    : walk_fast<RunMode::column, true>(wk, dst.pixels, s, n, texels,
+                                                                       src_width, last);
             raster.last_texel = last;
             return;
         }

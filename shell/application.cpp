@@ -1,7 +1,7 @@
 #include "shell/application.h"
 
-#include "content/publication.h"
 #include "render/page_composition.h"
+#include "render/scene_setup.h"
 #include "shell/app.h"
 #include "shell/control_panel.h"
 #include "shell/overlay.h"
@@ -23,27 +23,19 @@ void Application::start_up() {
     port_.create_button(AUTO_BUTTON_RECT, AUTO_BUTTON_ID, AUTO_BUTTON_TEXT);
     shell.panel_alive = 1;
 
+    // The scene is prepared in set_up_scene's steps, with the port calls between.
     // 1024 x 768 on every screen; the panel is still hidden, so the snapshot never
     // holds it.
     create_overlay(port_, scene, OVERLAY_REQUEST);
-    scene.view.centre_x = scene.overlay_width >> 1;
-    scene.view.centre_y = scene.overlay_height >> 1;
 
     for (const EditFieldSpec& field : EDIT_FIELDS) {
         port_.create_edit_field(field.client, field.control_id);
     }
 
-    // page_surface keeps this size whatever the publication's SIZE says.
-    scene.publication.header.page_width = PAGE_SURFACE_WIDTH;
-    scene.publication.header.page_height = PAGE_SURFACE_HEIGHT;
-    port_.make_surface(scene.page_surface, PAGE_SURFACE_WIDTH, PAGE_SURFACE_HEIGHT);
-    load_publication(scene.publication, port_.publication_resource());
-
-    port_.make_surface(scene.video_surface, VIDEO_WIDTH, VIDEO_HEIGHT);
+    set_up_page(scene, port_.publication_resource(), port_.surface_storage());
     start_video(video);
     open_video(video, port_.clip_decoder());
-
-    create_image_surfaces(scene, 1, port_.bitmaps());
+    set_up_images(scene, port_.bitmaps());
     shell.started = 1;
 
     port_.show_panel();

@@ -17,7 +17,7 @@ PanelSpec panel_spec(ScreenSize screen) {
 
 void apply_turn_slider(ViewState& view, int32_t position) {
     view.turn_angle = position;
-    view.turn_side = view.turn_angle > TURN_SIDE_LIMIT ? 2 : 1;
+    view.turn_side = view.turn_angle > TURN_SIDE_LIMIT ? TurnSide::right : TurnSide::left;
     if (static_cast<uint32_t>(view.turn_angle) > TURN_WRAP_LIMIT) view.turn_angle = 0;
 }
 

@@ -1,14 +1,13 @@
 #pragma once
-// Creating the overlay: the window, the one desktop snapshot and the two
-// overlay-sized surfaces.
+// Creating the overlay: the window, the two overlay-sized surfaces and the overlay
+// centre, the one desktop snapshot, and back_buffer as the desktop.
 #include "platform/port.h"
 #include "render/scene.h"
 
 namespace zembrik {
 
 // Both surfaces take the size of the window actually created, which also becomes
-// overlay_width x overlay_height: the frame code uses those two numbers as the size of
-// back_buffer, so they must never disagree.
+// overlay_width x overlay_height and gives the centre.
 void create_overlay(Port& port, Scene& scene, Rect requested);
 
 } // namespace zembrik

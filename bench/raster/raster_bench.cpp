@@ -38,7 +38,8 @@ void BM_MapTexturedQuadVideo(benchmark::State& state) {
     quad.corner[2] = {0, 0, 0};
     quad.corner[3] = {-260, 0, 0};
     for (auto _ : state) {
-        map_textured_quad(view, raster, back, video.span(), quad, 224, 172);
+        map_textured_quad(view, raster, back,
+                          SourceImage{.pixels = video.span(), .width = 224, .height = 172}, quad);
         benchmark::DoNotOptimize(back.pixels);
         benchmark::ClobberMemory();
     }
@@ -53,7 +54,7 @@ void BM_DrawCurledPageTurn10000(benchmark::State& state) {
     fill_pattern(page);
     ViewState view = start_view();
     view.turn_angle = 10000;
-    view.turn_side = 1;
+    view.turn_side = TurnSide::left;
     RasterState raster;
     for (auto _ : state) {
         draw_curled_page(view, raster, back, page, PageSize{});

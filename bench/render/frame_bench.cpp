@@ -240,7 +240,7 @@ std::vector<bool> edge_mask(Scene& scene, int32_t margin) {
             WorldQuad quad;
             place_element_rect(view, page, static_cast<int16_t>(r.x), static_cast<int16_t>(r.y),
                                static_cast<int16_t>(r.width), static_cast<int16_t>(r.height), quad,
-                               1);
+                               ElementSpace::overlay);
             mark(quad);
         }
     }

@@ -63,8 +63,7 @@ pixman_point_fixed_t fixed(ScreenPoint p) {
 
 PixmanFrame::PixmanFrame(const Scene& scene)
     : width_(scene.overlay_width), height_(scene.overlay_height),
-      back_(top_down(scene.desktop_snapshot)), snapshot_(back_),
-      window_(back_.size(), 0) {
+      back_(top_down(scene.desktop_snapshot)), snapshot_(back_), window_(back_.size(), 0) {
     back_image_ = wrap(back_, width_, height_);
     const DrawSurface* sources[3] = {&scene.composition.image_surfaces[0],
                                      &scene.composition.image_surfaces[1], &scene.video_surface};
@@ -81,13 +80,16 @@ PixmanFrame::PixmanFrame(const Scene& scene)
     // Solid sources made up front, so frames time the drawing only.
     solid(scene.publication.header.paper_colour);
     const ElementTable& boxes = scene.publication.table(BOX_TABLE);
-    for (uint32_t i = 0; i < boxes.count; ++i) solid(boxes.record<BoxRecord>(i).fill_colour);
+    for (uint32_t i = 0; i < boxes.count; ++i)
+        solid(boxes.record<BoxRecord>(i).fill_colour);
 }
 
 PixmanFrame::~PixmanFrame() {
     pixman_image_unref(back_image_);
-    for (const auto& entry : solids_) pixman_image_unref(entry.second);
-    for (Source* s : {&images_[0], &images_[1], &video_}) pixman_image_unref(s->image);
+    for (const auto& entry : solids_)
+        pixman_image_unref(entry.second);
+    for (Source* s : {&images_[0], &images_[1], &video_})
+        pixman_image_unref(s->image);
 }
 
 pixman_image_t* PixmanFrame::solid(uint32_t colorref) {
@@ -104,8 +106,8 @@ pixman_image_t* PixmanFrame::solid(uint32_t colorref) {
 void PixmanFrame::fill(const ScreenPoint (&q)[4], uint32_t colorref) {
     const pixman_triangle_t tris[2] = {{fixed(q[0]), fixed(q[1]), fixed(q[2])},
                                        {fixed(q[0]), fixed(q[2]), fixed(q[3])}};
-    pixman_composite_triangles(PIXMAN_OP_OVER, solid(colorref), back_image_, PIXMAN_a8, 0, 0, 0,
-                               0, 2, tris);
+    pixman_composite_triangles(PIXMAN_OP_OVER, solid(colorref), back_image_, PIXMAN_a8, 0, 0, 0, 0,
+                               2, tris);
 }
 
 void PixmanFrame::map_source(Source& s, const ScreenPoint (&q)[4]) {
@@ -138,8 +140,8 @@ void PixmanFrame::map_source(Source& s, const ScreenPoint (&q)[4]) {
     x1 = std::min(x1, width_);
     y1 = std::min(y1, height_);
     if (x0 >= x1 || y0 >= y1) return;
-    pixman_image_composite32(PIXMAN_OP_OVER, s.image, nullptr, back_image_, x0, y0, 0, 0, x0,
-                             y0, x1 - x0, y1 - y0);
+    pixman_image_composite32(PIXMAN_OP_OVER, s.image, nullptr, back_image_, x0, y0, 0, 0, x0, y0,
+                             x1 - x0, y1 - y0);
 }
 
 void PixmanFrame::paint(Scene& scene) {
@@ -154,7 +156,8 @@ void PixmanFrame::paint(Scene& scene) {
         const BoxRecord& b = boxes.record<BoxRecord>(i);
         WorldQuad quad;
         place_element_rect(view, page, static_cast<int16_t>(b.x), static_cast<int16_t>(b.y),
-                           static_cast<int16_t>(b.width), static_cast<int16_t>(b.height), quad, 1);
+                           static_cast<int16_t>(b.width), static_cast<int16_t>(b.height), quad,
+                           ElementSpace::overlay);
         fill(quad.s, b.fill_colour);
     }
     const ElementTable& images = scene.publication.table(IMAGE_TABLE);
@@ -162,7 +165,8 @@ void PixmanFrame::paint(Scene& scene) {
         const ImageRecord& r = images.record<ImageRecord>(i);
         WorldQuad quad;
         place_element_rect(view, page, static_cast<int16_t>(r.x), static_cast<int16_t>(r.y),
-                           static_cast<int16_t>(r.width), static_cast<int16_t>(r.height), quad, 1);
+                           static_cast<int16_t>(r.width), static_cast<int16_t>(r.height), quad,
+                           ElementSpace::overlay);
         map_source(images_[i], quad.s);
     }
     WorldQuad video = scene.geometry.video_quad;

@@ -90,7 +90,7 @@ ViewState any_view(FuzzedDataProvider& in) {
     v.centre_x = in.ConsumeIntegralInRange<int32_t>(-300, 400);
     v.centre_y = in.ConsumeIntegralInRange<int32_t>(-300, 400);
     v.turn_angle = in.ConsumeIntegral<int32_t>();
-    v.turn_side = in.ConsumeIntegralInRange<int32_t>(0, 3);
+    v.turn_side = static_cast<TurnSide>(in.ConsumeIntegralInRange<int32_t>(0, 3));
     return v;
 }
 
@@ -99,7 +99,6 @@ void fuzz_line(FuzzedDataProvider& in, GuardedSurface& dst) {
                in.ConsumeIntegralInRange<int32_t>(1, 32));
     RasterState raster;
     raster.last_texel = START_TEXEL;
-    raster.curl_guard = in.ConsumeIntegralInRange<int32_t>(0, 1);
     const int32_t x1 = in.ConsumeIntegral<int32_t>(), y1 = in.ConsumeIntegral<int32_t>();
     const int32_t x2 = in.ConsumeIntegral<int32_t>(), y2 = in.ConsumeIntegral<int32_t>();
     const int64_t texels = in.ConsumeBool() ? in.ConsumeIntegral<int64_t>()
@@ -107,11 +106,12 @@ void fuzz_line(FuzzedDataProvider& in, GuardedSurface& dst) {
     const int32_t src_height =
         in.ConsumeBool() ? src.surface.height : in.ConsumeIntegral<int32_t>();
     const int32_t src_width = in.ConsumeBool() ? src.surface.width : in.ConsumeIntegral<int32_t>();
-    const int32_t mode = in.ConsumeBool()   ? ROW_RUN
-                         : in.ConsumeBool() ? COLUMN_RUN
-                                            : in.ConsumeIntegral<int32_t>();
-    draw_textured_line(raster, dst.surface, x1, y1, x2, y2, src.pixels, texels, src_height,
-                       src_width, mode);
+    const RunMode mode = in.ConsumeBool()   ? RunMode::row
+                         : in.ConsumeBool() ? RunMode::column
+                                            : static_cast<RunMode>(in.ConsumeIntegral<int32_t>());
+    draw_textured_line(raster, dst.surface, x1, y1, x2, y2,
+                       SourceImage{.pixels = src.pixels, .width = src_width, .height = src_height},
+                       texels, mode);
     check_pixels(dst, src.pixels.size());
 }
 
@@ -128,7 +128,8 @@ void fuzz_quad(FuzzedDataProvider& in, GuardedSurface& dst) {
         in.ConsumeBool() ? src.surface.width : in.ConsumeIntegralInRange<int32_t>(-2, 50);
     const int32_t h =
         in.ConsumeBool() ? src.surface.height : in.ConsumeIntegralInRange<int32_t>(-2, 50);
-    map_textured_quad(view, raster, dst.surface, src.pixels, quad, w, h);
+    map_textured_quad(view, raster, dst.surface,
+                      SourceImage{.pixels = src.pixels, .width = w, .height = h}, quad);
     check_pixels(dst, src.pixels.size());
 }
 
@@ -144,7 +145,6 @@ void fuzz_curl(FuzzedDataProvider& in, GuardedSurface& dst) {
     size.half_width =
         in.ConsumeBool() ? size.width >> 1 : in.ConsumeIntegralInRange<int32_t>(-4, 300);
     draw_curled_page(view, raster, dst.surface, page.surface, size);
-    if (raster.curl_guard != 0) fail("curl guard left set");
     check_pixels(dst, page.pixels.size());
 }
 

@@ -11,17 +11,17 @@
 
 namespace zembrik::win32 {
 
-class DibPool {
+class DibPool final : public SurfaceStorage {
   public:
     DibPool() = default;
     DibPool(const DibPool&) = delete;
     DibPool& operator=(const DibPool&) = delete;
-    ~DibPool();
+    ~DibPool() override;
 
     // Makes `surface` a black width x height surface on a new DIB section (rows
     // bottom-up, as the surface's layout has them). When the pool is full or GDI
     // refuses, the surface owns ordinary storage instead and has no context.
-    void make(DrawSurface& surface, int32_t width, int32_t height);
+    void make(DrawSurface& surface, int32_t width, int32_t height) override;
     // The memory context that holds the section under these pixels, or null when they
     // are not a section of this pool.
     HDC context_of(const uint32_t* pixels) const;

@@ -41,10 +41,6 @@ std::span<const uint8_t> Win32Port::publication_resource() {
     return resource_bytes(module_, PUBLICATION_RESOURCE, RT_RCDATA);
 }
 
-void Win32Port::make_surface(DrawSurface& surface, int32_t width, int32_t height) {
-    dibs_.make(surface, width, height);
-}
-
 // ---- the panel -------------------------------------------------------------------
 
 void Win32Port::create_panel(const PanelSpec& spec) {
@@ -150,7 +146,7 @@ Rect Win32Port::create_overlay(Rect requested) {
     if (overlay_window_ == nullptr) return overlay_rect_;
     // The screen under the overlay is read while nothing of ours covers it: a window
     // system that paints a fresh window (Wine on X does) would otherwise show through.
-    make_surface(first_snapshot_, requested.width, requested.height);
+    dibs_.make(first_snapshot_, requested.width, requested.height);
     copy_from_screen(requested.x, requested.y, first_snapshot_);
     // No background brush: showing the window paints nothing of its own.
     ShowWindow(overlay_window_, SW_SHOW);

@@ -28,7 +28,7 @@ class Win32Port final : public Port {
     std::span<const uint8_t> publication_resource() override;
     BitmapLibrary& bitmaps() override { return bitmaps_; }
     ClipDecoder& clip_decoder() override { return decoder_; }
-    void make_surface(DrawSurface& surface, int32_t width, int32_t height) override;
+    SurfaceStorage& surface_storage() override { return dibs_; }
 
     void create_panel(const PanelSpec& spec) override;
     void create_slider(SliderRole slider, Rect client, int32_t minimum, int32_t maximum,

@@ -17,16 +17,17 @@ TEST(ElementTables, DescriptorsAndEmptyStorage) {
         TableIndex table;
         uint32_t kind, record_size, field_count;
     } cases[] = {
+        // TEMPLATEPAGES content splits into a list and a number.
         {STRING_TABLE, 7, 12, 2},         {BITMAP_TABLE, 8, 16, 4}, {TEXT_TABLE, 10, 36, 17},
         {IMAGE_TABLE, 11, 20, 8},         {BOX_TABLE, 12, 20, 8},   {LINK_TABLE, 13, 24, 8},
-        {TEMPLATE_PAGES_TABLE, 15, 8, 0}, {FONT_TABLE, 21, 20, 3},
+        {TEMPLATE_PAGES_TABLE, 15, 8, 2}, {FONT_TABLE, 21, 20, 3},
     };
     const auto pub = test::load("");
     for (const auto& c : cases) {
         const ElementTable& t = pub->table(c.table);
         EXPECT_EQ(t.kind, c.kind);
         EXPECT_EQ(t.record_size, c.record_size);
-        EXPECT_EQ(t.field_count, c.field_count);
+        EXPECT_EQ(t.field_list.size(), c.field_count);
         EXPECT_EQ(t.takes_multi, 1u);
         EXPECT_EQ(t.count, 0u);
         EXPECT_EQ(t.counted_bytes, c.record_size);

@@ -5,6 +5,7 @@
 
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <string>
@@ -75,6 +76,24 @@ TEST(InspectTool, EmbeddedPublication) {
     EXPECT_EQ(doc["tables"]["bitmap"]["records"][0]["key"].text, "ski");
     for (const char* t : {"string", "text", "link", "template_pages", "font"})
         EXPECT_EQ(doc["tables"][t]["count"].number, 0) << t;
+}
+
+// The whole document, field for field and byte for byte, against a copy checked by hand
+// against resources/PubContent.txt. When the output changes on purpose, regenerate it
+//   build/release/tools/inspect/zembrik-inspect > tests/content/golden/pub_content.json
+// and check every changed field against the mark-up before committing it.
+TEST(InspectTool, EmbeddedPublicationMatchesTheStoredCopy) {
+    const ToolRun run = inspect("");
+    ASSERT_EQ(run.exit_code, 0) << run.err;
+    const std::string golden = read_all(ZEMBRIK_INSPECT_GOLDEN);
+    ASSERT_FALSE(golden.empty()) << ZEMBRIK_INSPECT_GOLDEN;
+    const size_t at = static_cast<size_t>(
+        std::mismatch(run.out.begin(), run.out.end(), golden.begin(), golden.end()).first -
+        run.out.begin());
+    const size_t from = at < 60 ? 0 : at - 60;
+    EXPECT_TRUE(run.out == golden)
+        << "first difference at byte " << at << ":\n  printed ..." << run.out.substr(from, 120)
+        << "\n  stored  ..." << golden.substr(from, 120);
 }
 
 TEST(InspectTool, RecordsOfAFixture) {

@@ -13,7 +13,7 @@ namespace {
 TEST(Loader, EmbeddedPublicationWhole) {
     auto pub = std::make_unique<Publication>();
     test::RecordingSink sink;
-    EXPECT_EQ(load_publication(*pub, embedded_publication(), &sink), 1u);
+    load_publication(*pub, embedded_publication(), &sink);
     const Publication& p = *pub;
     EXPECT_TRUE(sink.warnings.empty()) << sink.warnings.front().message;
 
@@ -143,7 +143,7 @@ TEST(Loader, TextEndsAtTheFirstZeroByte) {
 
 TEST(Loader, EmptyResourceGivesAnEmptyPublication) {
     auto pub = std::make_unique<Publication>();
-    EXPECT_EQ(load_publication(*pub, {}), 1u);
+    load_publication(*pub, {});
     EXPECT_EQ(pub->text_length, 0u);
     EXPECT_EQ(pub->text_arena.size(), 2048u);
     EXPECT_EQ(pub->tag_count, 0u);

@@ -65,11 +65,15 @@ TEST(TagIndex, BlockSizeFollowsTheNumberOfTagStarts) {
 }
 
 TEST(TagIndex, PairOfSixtyFourKilobytesIsRefused) {
-    const std::string long_title = "<TITLE>" + std::string(70000, 'a') + "</TITLE>";
-    const auto refused = test::load(long_title + "<PAGES>2</PAGES>");
-    EXPECT_EQ(pairs_of(*refused), (std::vector<Pair>{{70015, 2, 16}}));
-    EXPECT_STREQ(refused->header.title, "3D Publication");
-    EXPECT_EQ(refused->header.page_count, 4u);
+    // Spans from the "<" of <TITLE> to the end of </TITLE>: exactly the first one that
+    // no longer fits, and one well past it.
+    for (const uint32_t span : {65536u, 70015u}) {
+        const std::string long_title = "<TITLE>" + std::string(span - 15, 'a') + "</TITLE>";
+        const auto refused = test::load(long_title + "<PAGES>2</PAGES>");
+        EXPECT_EQ(pairs_of(*refused), (std::vector<Pair>{{span, 2, 16}})) << span;
+        EXPECT_STREQ(refused->header.title, "3D Publication") << span;
+        EXPECT_EQ(refused->header.page_count, 4u) << span;
+    }
 
     // Just below the limit the pair stands, with its full extent.
     const std::string longest = "<TITLE>" + std::string(65535 - 15, 'a') + "</TITLE>";

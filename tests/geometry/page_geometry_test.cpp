@@ -83,7 +83,7 @@ TEST(PlaceElementRect, WorldCornersAndPagePixels) {
         ViewState v = start_view();
         v.in_front = 7;
         WorldQuad q;
-        place_element_rect(v, c.page, c.x, c.y, c.w, c.h, q, 0);
+        place_element_rect(v, c.page, c.x, c.y, c.w, c.h, q, ElementSpace::page);
         const double xs[4] = {c.left, c.right, c.right, c.left};
         const double ys[4] = {c.top, c.top, c.bottom, c.bottom};
         for (int i = 0; i < 4; ++i) {
@@ -99,14 +99,14 @@ TEST(PlaceElementRect, WorldCornersAndPagePixels) {
 TEST(PlaceElementRect, ProjectedCornersGoThroughTheView) {
     ViewState v = start_view();
     WorldQuad q;
-    place_element_rect(v, PageSize{}, 0, 0, 1000, 1000, q, 1);
+    place_element_rect(v, PageSize{}, 0, 0, 1000, 1000, q, ElementSpace::overlay);
     const ScreenPoint expected[4] = {{219, 164}, {805, 164}, {805, 604}, {219, 604}};
     for (int i = 0; i < 4; ++i)
         EXPECT_EQ(q.s[i], expected[i]) << i;
     EXPECT_EQ(v.in_front, 1);
 
     v.spin_cos = -1.0; // half a turn: mirrored, still in the plane of depth 0
-    place_element_rect(v, PageSize{}, 0, 0, 500, 1000, q, 1);
+    place_element_rect(v, PageSize{}, 0, 0, 500, 1000, q, ElementSpace::overlay);
     EXPECT_EQ(q.s[0], (ScreenPoint{805, 164}));
     EXPECT_EQ(q.s[1], (ScreenPoint{512, 164}));
 }

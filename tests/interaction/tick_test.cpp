@@ -51,7 +51,7 @@ TEST(AutomaticTick, FirstTickFromTheStartValues) {
     expect_pair(v.roll_angle, v.roll_cos, v.roll_sin);
     EXPECT_EQ(v.turn_angle, 1000);
     EXPECT_EQ(v.view_distance, 1034);
-    EXPECT_EQ(v.turn_side, 1);
+    EXPECT_EQ(v.turn_side, TurnSide::left);
 }
 
 TEST(AutomaticTick, AnglesGrowWithoutReduction) {
@@ -73,7 +73,7 @@ TEST(AutomaticTick, TurnCycles) {
     for (const Case& c : cases) {
         ViewState v = start_view();
         v.turn_angle = c.start;
-        v.turn_side = 2;
+        v.turn_side = TurnSide::right;
         TickState t;
         automatic_view_step(v, t);
         EXPECT_EQ(v.turn_angle, c.first);
@@ -89,7 +89,7 @@ TEST(AutomaticTick, TurnCycles) {
         }
         EXPECT_EQ(ticks, c.ticks_to_zero) << c.start;
         EXPECT_EQ(previous, c.last_before_zero) << c.start;
-        EXPECT_EQ(v.turn_side, 2);
+        EXPECT_EQ(v.turn_side, TurnSide::right);
         automatic_view_step(v, t);
         EXPECT_EQ(v.turn_angle, 1000);
     }
@@ -116,16 +116,20 @@ TEST(AutomaticTick, DistanceSweepFrom3000) {
     }
 }
 
-TEST(AutomaticTick, DistanceOutsideTheSweepComesBackByDirection) {
+TEST(AutomaticTick, DistanceStepAtAndBeyondTheBounds) {
     struct Case {
         int32_t distance;
         int32_t rising;
         int32_t expected;
+        int32_t rising_after;
     } cases[] = {
-        {3000, 0, 2990}, // falling from above: by 10 per tick
-        {650, 1, 660},   // rising from below (after zoom): by 10 per tick
-        {650, 0, 1100},  // falling from below: at once
-        {1995, 1, 2000}, {1105, 0, 1100},
+        {3000, 0, 2990, 0}, // falling from above: by 10 per tick
+        {650, 1, 660, 1},   // rising from below (after zoom): by 10 per tick
+        {650, 0, 1100, 1},  // falling from below: at once
+        {1995, 1, 2000, 0}, {1105, 0, 1100, 1},
+        {1990, 1, 2000, 0}, // landing exactly on a bound turns the sweep there
+        {1110, 0, 1100, 1}, {1980, 1, 1990, 1},
+        {1120, 0, 1110, 0},
     };
     for (const Case& c : cases) {
         ViewState v = start_view();
@@ -134,6 +138,7 @@ TEST(AutomaticTick, DistanceOutsideTheSweepComesBackByDirection) {
         t.distance_rising = c.rising;
         automatic_view_step(v, t);
         EXPECT_EQ(v.view_distance, c.expected) << c.distance << " rising " << c.rising;
+        EXPECT_EQ(t.distance_rising, c.rising_after) << c.distance << " rising " << c.rising;
     }
 }
 

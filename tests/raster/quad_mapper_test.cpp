@@ -37,8 +37,9 @@ TEST(MapTexturedQuad, AxisAlignedQuadLinesAndTexels) {
     GuardedSurface dst(W, H);
     ViewState view = start_view(1000);
     RasterState raster;
-    map_textured_quad(view, raster, dst.surface, src.span(), rect_quad(-100, -50, 100, 50), 200,
-                      100);
+    map_textured_quad(view, raster, dst.surface,
+                      SourceImage{.pixels = src.span(), .width = 200, .height = 100},
+                      rect_quad(-100, -50, 100, 50));
 
     // Line k walks storage row 434 - k and covers the two rows above; later lines
     // overwrite, so storage row R shows the last line that reached it.
@@ -63,7 +64,9 @@ TEST(MapTexturedQuad, ThreeRowsDrawOneLineAlongTheTopEdge) {
     GuardedSurface dst(W, H);
     ViewState view = start_view(1000);
     RasterState raster;
-    map_textured_quad(view, raster, dst.surface, src.span(), rect_quad(-100, -50, 100, 50), 200, 3);
+    map_textured_quad(view, raster, dst.surface,
+                      SourceImage{.pixels = src.span(), .width = 200, .height = 3},
+                      rect_quad(-100, -50, 100, 50));
     std::set<int64_t> rows;
     for (int64_t i = 0; i < int64_t{W} * H; ++i)
         if (dst.surface.pixels[i] != 0) rows.insert(i / W);
@@ -84,7 +87,9 @@ TEST(MapTexturedQuad, VideoQuadShowsImageRowsTwoToTheBottom) {
     GuardedSurface dst(W, H);
     ViewState view = start_view(1024);
     RasterState raster;
-    map_textured_quad(view, raster, dst.surface, video, rect_quad(-260, -200, 0, 0), VW, VH);
+    map_textured_quad(view, raster, dst.surface,
+                      SourceImage{.pixels = video, .width = VW, .height = VH},
+                      rect_quad(-260, -200, 0, 0));
     std::set<uint32_t> shown;
     for (std::size_t i = 0; i < dst.surface.pixel_count(); ++i)
         if (dst.surface.pixels[i] != 0) shown.insert(dst.surface.pixels[i] - 0x00010000u);
@@ -107,10 +112,12 @@ TEST(MapTexturedQuad, IgnoresStoredScreenCorners) {
     WorldQuad q = rect_quad(-80, -60, 120, 90);
     GuardedSurface first(W, H), second(W, H);
     RasterState raster;
-    map_textured_quad(view, raster, first.surface, src.span(), q, 40, 30);
+    map_textured_quad(view, raster, first.surface,
+                      SourceImage{.pixels = src.span(), .width = 40, .height = 30}, q);
     for (ScreenPoint& s : q.s)
         s = {FAILED_COORDINATE, 77};
-    map_textured_quad(view, raster, second.surface, src.span(), q, 40, 30);
+    map_textured_quad(view, raster, second.surface,
+                      SourceImage{.pixels = src.span(), .width = 40, .height = 30}, q);
     EXPECT_TRUE(
         std::equal(first.surface.pixels, first.surface.pixels + W * H, second.surface.pixels));
     EXPECT_TRUE(testing::contains_value(first.surface, GuardedSource::texel_value(0)));
@@ -132,8 +139,11 @@ TEST(MapTexturedQuad, SourcesThatCannotBeReadAsRowsDrawNothing) {
         GuardedSurface dst(W, H);
         ViewState view = start_view(1000);
         RasterState raster;
-        map_textured_quad(view, raster, dst.surface, std::span(pixels.data(), c.span),
-                          rect_quad(-100, -50, 100, 50), c.width, c.height);
+        map_textured_quad(view, raster, dst.surface,
+                          SourceImage{.pixels = std::span(pixels.data(), c.span),
+                                      .width = c.width,
+                                      .height = c.height},
+                          rect_quad(-100, -50, 100, 50));
         EXPECT_FALSE(testing::contains_value(dst.surface, 0x00ABCDEFu)) << c.what;
     }
 }
@@ -146,7 +156,9 @@ TEST(MapTexturedQuad, EdgeOnQuadCollapsesOntoOneLine) {
     view.spin_cos = 0.0;
     view.spin_sin = 1.0;
     RasterState raster;
-    map_textured_quad(view, raster, dst.surface, src.span(), rect_quad(-100, -50, 100, 50), 20, 10);
+    map_textured_quad(view, raster, dst.surface,
+                      SourceImage{.pixels = src.span(), .width = 20, .height = 10},
+                      rect_quad(-100, -50, 100, 50));
     std::set<int64_t> cols;
     for (int64_t i = 0; i < int64_t{W} * H; ++i)
         if (dst.surface.pixels[i] != 0) cols.insert(i % W);

@@ -74,19 +74,20 @@ TEST(RasterProperty, TexturedLinesStayInsideTheirSurfaceAndSource) {
         GuardedSurface dst(w, h);
         GuardedSource src(sw, sh);
         RasterState raster;
-        raster.curl_guard = static_cast<int32_t>(r.between(0, 1));
         raster.last_texel = 0x00777777;
         const int64_t size = int64_t{sw} * sh;
         const int64_t texels =
             r.chance(80) ? r.between(-2 * size, 2 * size) : r.between(INT32_MIN, INT32_MAX);
-        const int32_t mode = r.chance(90) ? (r.chance(50) ? ROW_RUN : COLUMN_RUN)
-                                          : static_cast<int32_t>(r.between(-2, 10));
+        const RunMode mode = r.chance(90) ? (r.chance(50) ? RunMode::row : RunMode::column)
+                                          : static_cast<RunMode>(r.between(-2, 10));
         const int32_t src_height = r.chance(90) ? sh : r.coordinate(sh);
         const int32_t src_width = r.chance(90) ? sw : r.coordinate(sw);
         const int32_t x1 = r.coordinate(w), y1 = r.coordinate(h);
         const int32_t x2 = r.coordinate(w), y2 = r.coordinate(h);
-        draw_textured_line(raster, dst.surface, x1, y1, x2, y2, src.span(), texels, src_height,
-                           src_width, mode);
+        draw_textured_line(
+            raster, dst.surface, x1, y1, x2, y2,
+            SourceImage{.pixels = src.span(), .width = src_width, .height = src_height}, texels,
+            mode);
         ASSERT_TRUE(dst.bands_intact()) << "case " << i;
         for (std::size_t p = 0; p < dst.surface.pixel_count(); ++p) {
             const uint32_t v = dst.surface.pixels[p];
@@ -116,7 +117,9 @@ TEST(RasterProperty, QuadMapperStaysInsideTheBackBufferAndSource) {
         // Occasionally claim a bigger or smaller size than the span holds.
         const int32_t claimed_w = r.chance(85) ? sw : static_cast<int32_t>(r.between(-2, 30));
         const int32_t claimed_h = r.chance(85) ? sh : static_cast<int32_t>(r.between(-2, 30));
-        map_textured_quad(view, raster, dst.surface, src.span(), quad, claimed_w, claimed_h);
+        map_textured_quad(
+            view, raster, dst.surface,
+            SourceImage{.pixels = src.span(), .width = claimed_w, .height = claimed_h}, quad);
         ASSERT_TRUE(dst.bands_intact()) << "case " << i;
         ASSERT_FALSE(testing::contains_value(dst.surface, CANARY)) << "case " << i;
     }
@@ -133,8 +136,7 @@ TEST(RasterProperty, CurledPageStaysInsideTheBackBufferAndPageSurface) {
         ViewState view = r.view();
         view.turn_angle = r.chance(80) ? static_cast<int32_t>(r.between(1, 31400))
                                        : static_cast<int32_t>(r.between(INT32_MIN, INT32_MAX));
-        view.turn_side = r.chance(90) ? static_cast<int32_t>(r.between(1, 2))
-                                      : static_cast<int32_t>(r.between(-3, 5));
+        view.turn_side = static_cast<TurnSide>(r.chance(90) ? r.between(1, 2) : r.between(-3, 5));
         PageSize size;
         if (r.chance(50)) {
             size.width = page.width;
@@ -148,7 +150,6 @@ TEST(RasterProperty, CurledPageStaysInsideTheBackBufferAndPageSurface) {
         draw_curled_page(view, raster, dst.surface, page.surface, size);
         ASSERT_TRUE(dst.bands_intact()) << "case " << i;
         ASSERT_FALSE(testing::contains_value(dst.surface, CANARY)) << "case " << i;
-        ASSERT_EQ(raster.curl_guard, 0);
     }
 }
 

@@ -50,11 +50,13 @@ const Primitive PRIMITIVES[] = {
      [](Ends& r, DrawSurface& dst, const GuardedSource& src) {
          RasterState raster;
          raster.last_texel = 0x00777777;
-         const int32_t mode = r.between(0, 1) ? ROW_RUN : COLUMN_RUN;
+         const RunMode mode = r.between(0, 1) ? RunMode::row : RunMode::column;
          const int64_t count = static_cast<int64_t>(src.size());
-         draw_textured_line(raster, dst, r.coordinate(dst.width), r.coordinate(dst.height),
-                            r.coordinate(dst.width), r.coordinate(dst.height), src.span(),
-                            r.between(-count, 2 * count), src.height, src.width, mode);
+         draw_textured_line(
+             raster, dst, r.coordinate(dst.width), r.coordinate(dst.height),
+             r.coordinate(dst.width), r.coordinate(dst.height),
+             SourceImage{.pixels = src.span(), .width = src.width, .height = src.height},
+             r.between(-count, 2 * count), mode);
      }},
     {"quad fill and outline",
      [](Ends& r, DrawSurface& dst, const GuardedSource&) {

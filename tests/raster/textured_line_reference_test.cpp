@@ -27,7 +27,7 @@ int64_t clamp_reference(int64_t v, int64_t limit) {
 // storage index lies outside the surface, each fetch suppressed outside the source.
 void reference_line(Reference& ref, int32_t w, int32_t h, int64_t x1, int64_t y1, int64_t x2,
                     int64_t y2, const std::vector<uint32_t>& src, int64_t texels,
-                    int32_t src_height, int32_t src_width, int32_t mode) {
+                    int32_t src_height, int32_t src_width, RunMode mode) {
     const int64_t dx = std::abs(x2 - x1), dy = std::abs(y2 - y1);
     const bool x_major = dx >= dy;
     const int64_t len = x_major ? dx : dy;
@@ -56,7 +56,7 @@ void reference_line(Reference& ref, int32_t w, int32_t h, int64_t x1, int64_t y1
         else
             row += y1 >= y2 ? 1 : -1;
         int64_t texel;
-        if (mode == ROW_RUN) {
+        if (mode == RunMode::row) {
             tex_acc += tex_step;
             texel = texels + (tex_acc >> 8);
         } else {
@@ -116,13 +116,13 @@ TEST(TexturedLineReference, FastAndCheckedWalksDrawTheSamePixels) {
                 y2 = static_cast<int32_t>(
                     std::clamp<int64_t>(y1 + between(-2, 2), INT32_MIN, INT32_MAX));
             }
-            const int32_t mode = between(0, 1) ? ROW_RUN : COLUMN_RUN;
+            const RunMode mode = between(0, 1) ? RunMode::row : RunMode::column;
             const int64_t count = static_cast<int64_t>(src.size());
             int64_t texels;
             switch (between(0, 3)) {
             case 0: // a row run's start, or a column run from the top row down
-                texels = mode == ROW_RUN ? between(0, size.src_h - 1) * size.src_w
-                                         : count - size.src_w + between(0, size.src_w - 1);
+                texels = mode == RunMode::row ? between(0, size.src_h - 1) * size.src_w
+                                              : count - size.src_w + between(0, size.src_w - 1);
                 break;
             case 1:
                 texels = between(0, count - 1);
@@ -137,8 +137,10 @@ TEST(TexturedLineReference, FastAndCheckedWalksDrawTheSamePixels) {
             if (between(0, 19) == 0) src_height = static_cast<int32_t>(between(-5, 4 * size.src_h));
             if (between(0, 19) == 0) src_width = static_cast<int32_t>(between(-5, 4 * size.src_w));
             const std::span<const uint32_t> span(src);
-            draw_textured_line(raster, dst.surface, x1, y1, x2, y2, span, texels, src_height,
-                               src_width, mode);
+            draw_textured_line(
+                raster, dst.surface, x1, y1, x2, y2,
+                SourceImage{.pixels = span, .width = src_width, .height = src_height}, texels,
+                mode);
             reference_line(ref, size.w, size.h, x1, y1, x2, y2, src, texels, src_height, src_width,
                            mode);
             ASSERT_TRUE(dst.bands_intact()) << size.w << "x" << size.h << " case " << i;
@@ -146,8 +148,8 @@ TEST(TexturedLineReference, FastAndCheckedWalksDrawTheSamePixels) {
                 << size.w << "x" << size.h << " case " << i;
             ASSERT_TRUE(std::equal(ref.pixels.begin(), ref.pixels.end(), dst.surface.pixels))
                 << size.w << "x" << size.h << " case " << i << ": (" << x1 << ", " << y1 << ") to ("
-                << x2 << ", " << y2 << "), mode " << mode << ", texels " << texels << ", source "
-                << src_width << " x " << src_height;
+                << x2 << ", " << y2 << "), mode " << static_cast<int>(mode) << ", texels " << texels
+                << ", source " << src_width << " x " << src_height;
         }
     }
 }

@@ -98,8 +98,9 @@ TEST(TexturedLine, PixelFootprints) {
     for (const FootprintCase& c : cases) {
         GuardedSurface dst(W, H);
         RasterState raster;
-        draw_textured_line(raster, dst.surface, c.x1, c.y1, c.x2, c.y2, src.span(), 0, 4, 224,
-                           ROW_RUN);
+        draw_textured_line(raster, dst.surface, c.x1, c.y1, c.x2, c.y2,
+                           SourceImage{.pixels = src.span(), .width = 224, .height = 4}, 0,
+                           RunMode::row);
         // Writes whose storage index falls outside the surface are skipped.
         std::set<std::pair<int64_t, int64_t>> expected;
         for (int64_t k = 1; k <= c.steps; ++k) {
@@ -120,7 +121,9 @@ TEST(TexturedLine, WritesOffTheSurfaceAreSkippedOthersKept) {
         // y 0 starts one row past the top: all three rows of each step lie outside.
         GuardedSurface dst(64, 32);
         RasterState raster;
-        draw_textured_line(raster, dst.surface, 10, 0, 20, 0, src.span(), 0, 1, 4, ROW_RUN);
+        draw_textured_line(raster, dst.surface, 10, 0, 20, 0,
+                           SourceImage{.pixels = src.span(), .width = 4, .height = 1}, 0,
+                           RunMode::row);
         EXPECT_TRUE(written(dst.surface).empty());
         EXPECT_TRUE(dst.bands_intact());
     }
@@ -128,7 +131,9 @@ TEST(TexturedLine, WritesOffTheSurfaceAreSkippedOthersKept) {
         // y 1: the walked row is the top one; the two above it are skipped.
         GuardedSurface dst(64, 32);
         RasterState raster;
-        draw_textured_line(raster, dst.surface, 10, 1, 12, 1, src.span(), 0, 1, 4, ROW_RUN);
+        draw_textured_line(raster, dst.surface, 10, 1, 12, 1,
+                           SourceImage{.pixels = src.span(), .width = 4, .height = 1}, 0,
+                           RunMode::row);
         const std::set<std::pair<int64_t, int64_t>> expected{{11, 31}, {12, 31}};
         EXPECT_EQ(written(dst.surface), expected);
         EXPECT_TRUE(dst.bands_intact());
@@ -138,7 +143,9 @@ TEST(TexturedLine, WritesOffTheSurfaceAreSkippedOthersKept) {
         // of the next storage row, which lie inside the surface and are kept.
         GuardedSurface dst(64, 32);
         RasterState raster;
-        draw_textured_line(raster, dst.surface, 63, 10, 63, 12, src.span(), 0, 1, 4, ROW_RUN);
+        draw_textured_line(raster, dst.surface, 63, 10, 63, 12,
+                           SourceImage{.pixels = src.span(), .width = 4, .height = 1}, 0,
+                           RunMode::row);
         const std::set<std::pair<int64_t, int64_t>> expected{{63, 21}, {0, 22}, {1, 22},
                                                              {63, 20}, {0, 21}, {1, 21}};
         EXPECT_EQ(written(dst.surface), expected);
@@ -161,8 +168,9 @@ TEST(TexturedLine, RowRunTexelSequences) {
     for (const Case& c : cases) {
         GuardedSurface dst(W, H);
         RasterState raster;
-        draw_textured_line(raster, dst.surface, 100, 200, 100 + c.len, 200, src.span(), texels, 3,
-                           224, ROW_RUN);
+        draw_textured_line(raster, dst.surface, 100, 200, 100 + c.len, 200,
+                           SourceImage{.pixels = src.span(), .width = 224, .height = 3}, texels,
+                           RunMode::row);
         for (int64_t k = 1; k <= c.len; ++k) {
             const uint32_t expected = GuardedSource::texel_value(texels + c.texel(k));
             // screen row 200 lands on image row 199; the extra pixels above it
@@ -182,22 +190,20 @@ TEST(TexturedLine, ColumnRunDescendsAndRepeatsBelowTheImage) {
     GuardedSource page(600, 450);
     const int64_t column = 123;
     const int64_t texels = 600 * 449 + column; // top image row
-    for (int32_t guard : {1, 0}) {
-        GuardedSurface dst(W, H);
-        RasterState raster;
-        raster.curl_guard = guard;
-        draw_textured_line(raster, dst.surface, 400, 100, 400, 400, page.span(), texels, 450, 600,
-                           COLUMN_RUN);
-        for (int64_t k = 1; k <= 299; ++k) {
-            const int64_t r = (3 * k) / 2;
-            ASSERT_EQ(dst.at(400, 100 + k - 1), GuardedSource::texel_value(texels - r * 600))
-                << "guard " << guard << " step " << k;
-        }
-        // suppressed: the colour of step 299 (offset 448) again
-        EXPECT_EQ(dst.at(400, 399), GuardedSource::texel_value(texels - 448 * 600));
-        EXPECT_EQ(raster.last_texel, GuardedSource::texel_value(texels - 448 * 600));
-        EXPECT_TRUE(dst.bands_intact());
+    GuardedSurface dst(W, H);
+    RasterState raster;
+    draw_textured_line(raster, dst.surface, 400, 100, 400, 400,
+                       SourceImage{.pixels = page.span(), .width = 600, .height = 450}, texels,
+                       RunMode::column);
+    for (int64_t k = 1; k <= 299; ++k) {
+        const int64_t r = (3 * k) / 2;
+        ASSERT_EQ(dst.at(400, 100 + k - 1), GuardedSource::texel_value(texels - r * 600))
+            << "step " << k;
     }
+    // suppressed: the colour of step 299 (offset 448) again
+    EXPECT_EQ(dst.at(400, 399), GuardedSource::texel_value(texels - 448 * 600));
+    EXPECT_EQ(raster.last_texel, GuardedSource::texel_value(texels - 448 * 600));
+    EXPECT_TRUE(dst.bands_intact());
 }
 
 TEST(TexturedLine, SuppressedFetchesRepeatTheColourOfTheLastFetch) {
@@ -205,18 +211,20 @@ TEST(TexturedLine, SuppressedFetchesRepeatTheColourOfTheLastFetch) {
     struct Case {
         const char* what;
         int64_t texels;
-        int32_t mode;
+        RunMode mode;
     };
     const Case cases[] = {
-        {"row run past the end", 1000, ROW_RUN},
-        {"row run before the start", -500, ROW_RUN},
-        {"column run before the start", -1, COLUMN_RUN},
+        {"row run past the end", 1000, RunMode::row},
+        {"row run before the start", -500, RunMode::row},
+        {"column run before the start", -1, RunMode::column},
     };
     for (const Case& c : cases) {
         GuardedSurface dst(64, 64);
         RasterState raster;
         raster.last_texel = 0x00123456; // kept from an earlier call
-        draw_textured_line(raster, dst.surface, 5, 30, 25, 30, src.span(), c.texels, 4, 8, c.mode);
+        draw_textured_line(raster, dst.surface, 5, 30, 25, 30,
+                           SourceImage{.pixels = src.span(), .width = 8, .height = 4}, c.texels,
+                           c.mode);
         for (int32_t x = 6; x <= 25; ++x)
             ASSERT_EQ(dst.at(x, 29), 0x00123456u) << c.what << x;
         EXPECT_FALSE(testing::contains_value(dst.surface, testing::CANARY)) << c.what;
@@ -227,10 +235,13 @@ TEST(TexturedLine, NothingForAnEmptySurfaceOrAnUnknownMode) {
     GuardedSource src(8, 4);
     GuardedSurface dst(64, 64);
     RasterState raster;
-    draw_textured_line(raster, dst.surface, 5, 30, 25, 30, src.span(), 0, 4, 8, 5);
+    draw_textured_line(raster, dst.surface, 5, 30, 25, 30,
+                       SourceImage{.pixels = src.span(), .width = 8, .height = 4}, 0,
+                       static_cast<RunMode>(5));
     EXPECT_TRUE(written(dst.surface).empty());
     DrawSurface empty;
-    draw_textured_line(raster, empty, 5, 30, 25, 30, src.span(), 0, 4, 8, ROW_RUN);
+    draw_textured_line(raster, empty, 5, 30, 25, 30,
+                       SourceImage{.pixels = src.span(), .width = 8, .height = 4}, 0, RunMode::row);
     EXPECT_EQ(raster.last_texel, 0u);
 }
 

@@ -57,23 +57,23 @@ struct View {
     double spin;
     int32_t distance;
     int32_t turn;
-    int32_t side;
+    TurnSide side;
 };
 
 // In order: each frame is compared with the one before it.
 constexpr View VIEWS[] = {
-    {"start", 0.0, 1024, 0, 1},
-    {"closer: a bigger sheet", 0.0, 700, 0, 1},
-    {"far: a small sheet, the old rows must be repainted", 0.0, 6000, 0, 1},
-    {"spun a little", 0.4, 1500, 0, 1},
-    {"turned left half", 0.4, 1500, 12000, 1},
-    {"turned right half", -0.3, 1200, 20000, 2},
-    {"back facing", std::numbers::pi, 1024, 0, 1},
-    {"back facing, turned", std::numbers::pi + 0.2, 900, 15000, 1},
-    {"very close: past the screen", 0.1, 400, 0, 1},
-    {"edge on", std::numbers::pi / 2, 1024, 0, 1},
-    {"far again", 0.0, 20000, 3000, 2},
-    {"start again", 0.0, 1024, 0, 1},
+    {"start", 0.0, 1024, 0, TurnSide::left},
+    {"closer: a bigger sheet", 0.0, 700, 0, TurnSide::left},
+    {"far: a small sheet, the old rows must be repainted", 0.0, 6000, 0, TurnSide::left},
+    {"spun a little", 0.4, 1500, 0, TurnSide::left},
+    {"turned left half", 0.4, 1500, 12000, TurnSide::left},
+    {"turned right half", -0.3, 1200, 20000, TurnSide::right},
+    {"back facing", std::numbers::pi, 1024, 0, TurnSide::left},
+    {"back facing, turned", std::numbers::pi + 0.2, 900, 15000, TurnSide::left},
+    {"very close: past the screen", 0.1, 400, 0, TurnSide::left},
+    {"edge on", std::numbers::pi / 2, 1024, 0, TurnSide::left},
+    {"far again", 0.0, 20000, 3000, TurnSide::right},
+    {"start again", 0.0, 1024, 0, TurnSide::left},
 };
 
 class FrameDamage : public ::testing::Test {

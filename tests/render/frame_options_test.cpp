@@ -26,17 +26,18 @@ TEST(FrameOptions, DefaultsKeepTheStartView) {
 TEST(FrameOptions, ReadsEveryOption) {
     FrameOptions o;
     std::string error;
-    ASSERT_TRUE(parse({"--publication", "p.txt", "--desktop", "#a0B1c2", "--distance", "-40",
-                       "--turn", "31400", "--side", "2", "--spin", "1.5", "--roll", "-0.25",
-                       "--tilt", "3e-1", "--page-surface", "page.png", "--frames", "7",
-                       "--video", "v.png", "f.png"},
-                      o, error))
+    ASSERT_TRUE(
+        parse({"--publication", "p.txt", "--desktop", "#a0B1c2", "--distance",     "-40",
+               "--turn",        "31400", "--side",    "2",       "--spin",         "1.5",
+               "--roll",        "-0.25", "--tilt",    "3e-1",    "--page-surface", "page.png",
+               "--frames",      "7",     "--video",   "v.png",   "f.png"},
+              o, error))
         << error;
     EXPECT_EQ(o.publication_path, "p.txt");
     EXPECT_EQ(o.desktop.pixel, 0xA0B1C2u);
     EXPECT_EQ(o.distance, -40);
     EXPECT_EQ(o.turn, 31400);
-    EXPECT_EQ(o.side, 2);
+    EXPECT_EQ(o.side, TurnSide::right);
     EXPECT_DOUBLE_EQ(*o.spin, 1.5);
     EXPECT_DOUBLE_EQ(*o.roll, -0.25);
     EXPECT_DOUBLE_EQ(*o.tilt, 0.3);
@@ -53,10 +54,10 @@ TEST(FrameOptions, ReadsEveryOption) {
 TEST(FrameOptions, RejectsBadArguments) {
     const std::vector<std::vector<std::string_view>> cases = {
         {},
-        {"--turn", "5"},                     // no output
-        {"out.png", "--turn"},               // no value
-        {"a.png", "b.png"},                  // two outputs
-        {"--turn", "31401", "o.png"},        // past half a turn
+        {"--turn", "5"},              // no output
+        {"out.png", "--turn"},        // no value
+        {"a.png", "b.png"},           // two outputs
+        {"--turn", "31401", "o.png"}, // past half a turn
         {"--turn", "-1", "o.png"},
         {"--side", "0", "o.png"},
         {"--side", "3", "o.png"},
@@ -73,7 +74,8 @@ TEST(FrameOptions, RejectsBadArguments) {
     };
     for (const auto& args : cases) {
         std::string joined;
-        for (auto a : args) joined += std::string(a) + " ";
+        for (auto a : args)
+            joined += std::string(a) + " ";
         SCOPED_TRACE(joined);
         FrameOptions o;
         std::string error;

@@ -18,11 +18,14 @@ namespace {
 constexpr uint32_t DESKTOP = 0x203040;
 constexpr uint32_t VIDEO = 0x10C020;
 constexpr uint32_t PAPER = 0xF3F3F3;
-constexpr uint32_t OUTLINE = colorref_to_pixel(PAGE_OUTLINE_COLOUR);
+// Written out rather than taken from the renderer, so a changed constant shows.
+constexpr uint32_t OUTLINE = 0x444444; // the sheet's one-pixel edge: 0x44 in every channel
+// The video frame's place in page_surface, where the curl takes it from.
+constexpr int32_t INSET_LEFT = 40, INSET_TOP = 50, INSET_WIDTH = 224, INSET_HEIGHT = 172;
 constexpr uint32_t BOX_1 = colorref_to_pixel(0x080FFFF);
 
 class Frames : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         set_desktop(*scene, DESKTOP);
         std::ranges::fill(scene->video_surface.span(), VIDEO);
@@ -38,11 +41,13 @@ protected:
 TEST_F(Frames, StartViewPlacesSheetAndVideoInset) {
     paint_frame(*scene, sink);
     const ScreenPoint sheet[4] = {{219, 164}, {805, 164}, {805, 604}, {219, 604}};
-    for (int i = 0; i < 4; ++i) EXPECT_EQ(scene->geometry.page_quad.s[i], sheet[i]) << i;
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(scene->geometry.page_quad.s[i], sheet[i]) << i;
     WorldQuad video = scene->geometry.video_quad;
     project_quad(scene->view, video);
     const ScreenPoint inset[4] = {{258, 189}, {512, 189}, {512, 384}, {258, 384}};
-    for (int i = 0; i < 4; ++i) EXPECT_EQ(video.s[i], inset[i]) << i;
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(video.s[i], inset[i]) << i;
 
     ASSERT_EQ(sink.presents, 1);
     ASSERT_EQ(sink.width, 1024);
@@ -50,9 +55,9 @@ TEST_F(Frames, StartViewPlacesSheetAndVideoInset) {
     EXPECT_EQ(sink.at(100, 100), DESKTOP);
     EXPECT_EQ(sink.at(218, 300), DESKTOP);
     EXPECT_EQ(sink.at(219, 300), OUTLINE);
-    EXPECT_EQ(sink.at(795, 594), PAPER);    // a corner of the page without elements
-    EXPECT_EQ(sink.at(400, 300), VIDEO);    // inside the inset
-    EXPECT_EQ(sink.at(541, 193), BOX_1);    // the first box, right of the inset
+    EXPECT_EQ(sink.at(795, 594), PAPER); // a corner of the page without elements
+    EXPECT_EQ(sink.at(400, 300), VIDEO); // inside the inset
+    EXPECT_EQ(sink.at(541, 193), BOX_1); // the first box, right of the inset
     EXPECT_EQ(sink.at(100, 700), DESKTOP);
 }
 
@@ -62,9 +67,10 @@ TEST_F(Frames, VideoInsetIsSolidInsideItsCorners) {
     // the video covers columns 259..512 and rows 186..380; paper lies around it.
     paint_frame(*scene, sink);
     for (int32_t y = 186; y <= 380; y += 3)
-        for (int32_t x = 259; x <= 512; x += 3) ASSERT_EQ(sink.at(x, y), VIDEO) << x << "," << y;
-    for (const ScreenPoint p : {ScreenPoint{257, 300}, ScreenPoint{514, 300},
-                                ScreenPoint{300, 184}, ScreenPoint{300, 382}})
+        for (int32_t x = 259; x <= 512; x += 3)
+            ASSERT_EQ(sink.at(x, y), VIDEO) << x << "," << y;
+    for (const ScreenPoint p : {ScreenPoint{257, 300}, ScreenPoint{514, 300}, ScreenPoint{300, 184},
+                                ScreenPoint{300, 382}})
         EXPECT_EQ(sink.at(p.x, p.y), PAPER) << p.x << "," << p.y;
 }
 
@@ -76,7 +82,7 @@ struct FrameCase {
 };
 
 class FrameCases : public Frames, public ::testing::WithParamInterface<FrameCase> {
-protected:
+  protected:
     // Renders the case and returns the set of colours presented.
     std::set<uint32_t> render() {
         if (GetParam().back) set_spin_angle(scene->view, std::numbers::pi);
@@ -115,12 +121,19 @@ TEST_P(FrameCases, TurnedFramesCopyTheVideoIntoPageSurface) {
     render();
     const DrawSurface& page = scene->page_surface;
     const bool turned = GetParam().turn != 0;
-    for (int32_t y = 0; y < VIDEO_HEIGHT; y += 5)
-        for (int32_t x = 0; x < VIDEO_WIDTH; x += 5)
-            ASSERT_EQ(pixel(page, VIDEO_PAGE_X + x, VIDEO_PAGE_Y + y) == VIDEO, turned)
-                << x << "," << y;
-    EXPECT_NE(pixel(page, VIDEO_PAGE_X + VIDEO_WIDTH, VIDEO_PAGE_Y), VIDEO);
-    EXPECT_NE(pixel(page, VIDEO_PAGE_X, VIDEO_PAGE_Y + VIDEO_HEIGHT), VIDEO);
+    const int32_t right = INSET_LEFT + INSET_WIDTH, bottom = INSET_TOP + INSET_HEIGHT;
+    for (int32_t y = INSET_TOP; y < bottom; ++y)
+        for (int32_t x = INSET_LEFT; x < right; ++x)
+            ASSERT_EQ(pixel(page, x, y) == VIDEO, turned) << x << "," << y;
+    // Nothing of it lands on the ring of pixels around.
+    for (int32_t y = INSET_TOP - 1; y <= bottom; ++y) {
+        EXPECT_NE(pixel(page, INSET_LEFT - 1, y), VIDEO) << y;
+        EXPECT_NE(pixel(page, right, y), VIDEO) << y;
+    }
+    for (int32_t x = INSET_LEFT - 1; x <= right; ++x) {
+        EXPECT_NE(pixel(page, x, INSET_TOP - 1), VIDEO) << x;
+        EXPECT_NE(pixel(page, x, bottom), VIDEO) << x;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(, FrameCases,
@@ -144,11 +157,16 @@ TEST_F(Frames, FrontTurnedDrawsTheCurledHalfOverTheFlatPage) {
     // Below a quarter turn the half stands out over the left of the spine (overlay
     // x 512), beyond it over the right; either side's columns may be shown.
     const struct {
-        int32_t side, turn;
+        TurnSide side;
+        int32_t turn;
         bool left;
-    } cases[] = {{1, 10000, true}, {2, 10000, true}, {1, 25000, false}, {2, 25000, false}};
+    } cases[] = {{TurnSide::left, 10000, true},
+                 {TurnSide::right, 10000, true},
+                 {TurnSide::left, 25000, false},
+                 {TurnSide::right, 25000, false}};
     for (const auto& c : cases) {
-        SCOPED_TRACE(::testing::Message() << "side " << c.side << " turn " << c.turn);
+        SCOPED_TRACE(::testing::Message()
+                     << "side " << static_cast<int>(c.side) << " turn " << c.turn);
         scene->view.turn_side = c.side;
         scene->view.turn_angle = c.turn;
         CopySink turned;
@@ -198,13 +216,14 @@ TEST_F(Frames, BackTurnedLaysTheSheetOverTheCurledHalf) {
 
 TEST_F(Frames, PageSurfaceWaitsForTheFirstFrontFacingFrame) {
     set_spin_angle(scene->view, std::numbers::pi);
-    for (int i = 0; i < 3; ++i) paint_frame(*scene, sink);
+    for (int i = 0; i < 3; ++i)
+        paint_frame(*scene, sink);
     EXPECT_TRUE(std::ranges::all_of(scene->page_surface.span(), [](uint32_t p) { return p == 0; }));
     // Turned while still from the back: only the video enters it.
     scene->view.turn_angle = 5000;
     paint_frame(*scene, sink);
     EXPECT_EQ(pixel(scene->page_surface, 5, 5), 0u);
-    EXPECT_EQ(pixel(scene->page_surface, VIDEO_PAGE_X, VIDEO_PAGE_Y), VIDEO);
+    EXPECT_EQ(pixel(scene->page_surface, INSET_LEFT, INSET_TOP), VIDEO);
 
     set_spin_angle(scene->view, 0.0);
     paint_frame(*scene, sink);

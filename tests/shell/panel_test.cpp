@@ -21,18 +21,18 @@ TEST(Sliders, TurnSliderEdgeValues) {
     struct Case {
         int32_t position;
         int32_t turn_angle;
-        int32_t turn_side;
+        TurnSide turn_side;
         int32_t thumb; // what the slider keeps showing
     } cases[] = {
-        {0, 0, 1, 0},
-        {1, 1, 1, 1},
-        {15708, 15708, 1, 15708},
-        {15709, 15709, 2, 15709},
-        {31400, 31400, 2, 31400},
-        {31401, 0, 2, 31401},
-        {31416, 0, 2, 31416},
-        {40000, 0, 2, 31416}, // clamped by the slider itself
-        {-5, 0, 1, 0},
+        {0, 0, TurnSide::left, 0},
+        {1, 1, TurnSide::left, 1},
+        {15708, 15708, TurnSide::left, 15708},
+        {15709, 15709, TurnSide::right, 15709},
+        {31400, 31400, TurnSide::right, 31400},
+        {31401, 0, TurnSide::right, 31401},
+        {31416, 0, TurnSide::right, 31416},
+        {40000, 0, TurnSide::right, 31416}, // clamped by the slider itself
+        {-5, 0, TurnSide::left, 0},
     };
     for (const Case& c : cases) {
         HeadlessPort port;

@@ -1,11 +1,16 @@
 #include "app_harness.h"
 #include "fake_clip_decoder.h"
+#include "render/frame.h"
+#include "render/scene_setup.h"
+#include "resources/bitmaps/embedded_bitmaps.h"
+#include "resources/resource_table.h"
 #include "shell/app.h"
 #include "shell/control_panel.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
 
 namespace zembrik::testing {
 namespace {
@@ -143,6 +148,57 @@ TEST(StartUp, SceneStateBeforeTheFirstTick) {
         EXPECT_TRUE(same_pixels(app.scene.back_buffer, app.scene.desktop_snapshot));
         EXPECT_EQ(p.present_count(), 1u); // only the snapshot, no frame yet
     });
+}
+
+// Keeps a copy of the one frame it is given.
+class KeepSink final : public FrameSink {
+  public:
+    void present(const DrawSurface& back_buffer, int32_t, int32_t) override {
+        frame = clone_surface(back_buffer);
+    }
+    DrawSurface frame;
+};
+
+// The frame tool and the tests prepare their scene with set_up_scene, the application
+// with the same steps around its port calls: given the same overlay, publication,
+// bitmaps and desktop, both must reach the same state and draw the same first frame.
+TEST(StartUp, PreparesTheSceneThatSetUpSceneDoes) {
+    for (const Rect created : {Rect{}, Rect{0, 0, 800, 600}}) {
+        SCOPED_TRACE(created.width);
+        HeadlessConfig config;
+        config.created_overlay = created;
+        HeadlessPort port(config);
+        run_app(port, [](HeadlessPort& p, Application& app) {
+            EmbeddedBitmaps bitmaps;
+            auto tool = std::make_unique<Scene>();
+            tool->overlay_width = app.scene.overlay_width;
+            tool->overlay_height = app.scene.overlay_height;
+            set_up_scene(*tool, embedded_publication(), bitmaps);
+            set_desktop(*tool, app.scene.desktop_snapshot);
+
+            EXPECT_EQ(tool->view.centre_x, app.scene.view.centre_x);
+            EXPECT_EQ(tool->view.centre_y, app.scene.view.centre_y);
+            const PageSize a = app.scene.page_size(), b = tool->page_size();
+            EXPECT_EQ(a.width, b.width);
+            EXPECT_EQ(a.height, b.height);
+            EXPECT_EQ(a.half_width, b.half_width);
+            EXPECT_TRUE(same_pixels(app.scene.back_buffer, tool->back_buffer));
+            EXPECT_TRUE(same_pixels(app.scene.page_surface, tool->page_surface));
+            EXPECT_TRUE(same_pixels(app.scene.video_surface, tool->video_surface));
+            const PageComposition& pa = app.scene.composition;
+            ASSERT_EQ(pa.image_surface_count, tool->composition.image_surface_count);
+            ASSERT_GT(pa.image_surface_count, 0);
+            for (int32_t i = 0; i < pa.image_surface_count; ++i)
+                EXPECT_TRUE(same_pixels(pa.image_surfaces[i], tool->composition.image_surfaces[i]))
+                    << "image " << i;
+
+            p.run_next_timer();
+            tool->view = app.scene.view; // whatever the tick made of it
+            KeepSink sink;
+            paint_frame(*tool, sink);
+            EXPECT_TRUE(same_pixels(p.last_frame(), sink.frame));
+        });
+    }
 }
 
 TEST(StartUp, SnapshotOffASmallScreenIsBlackBeyondIt) {

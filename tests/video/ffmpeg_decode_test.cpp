@@ -10,7 +10,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <string>
 #include <vector>
 
 namespace zembrik {
@@ -70,7 +72,7 @@ struct CodecCase {
 };
 
 class EncodedClip : public testing::TestWithParam<CodecCase> {
-protected:
+  protected:
     void SetUp() override {
         path_ = folder_.file("clip.avi");
         EncodedClipSpec spec;
@@ -98,7 +100,8 @@ TEST_P(EncodedClip, AnyOrderGivesTheRightFrame) {
     FfmpegClipDecoder decoder;
     ASSERT_TRUE(decoder.open(path_.c_str()));
     const uint32_t order[] = {0, 1, 1, 2, 13, 12, 69, 68, 5, 40, 41, 45, 30, 0, 69, 11, 10, 9};
-    for (uint32_t index : order) EXPECT_EQ(decoded_marker(decoder, index), index) << index;
+    for (uint32_t index : order)
+        EXPECT_EQ(decoded_marker(decoder, index), index) << index;
 }
 
 // Ticks one after the other decode forward: one seek for the first frame, one for the
@@ -126,6 +129,53 @@ INSTANTIATE_TEST_SUITE_P(Codecs, EncodedClip,
                                     std::to_string(info.param.key_frame_interval);
                          });
 
+// Compressed frames go through the scaler, whose vector code writes whole blocks past the
+// end of a row and leaves the word's top byte set. Every pixel of every frame, the last
+// column and row included, must hold its own colour with a zero top byte: at a width
+// that is no multiple of the block (100) the row padding is in use, at 96 it is not.
+TEST(FfmpegDecoder, ScaledFramesAreWholeAndCleanToTheLastColumn) {
+    const struct {
+        const char* encoder; // mjpeg, mpeg4: YUV 4:2:0; cinepak: RGB24; msvideo1: RGB555
+        int32_t width;
+        int32_t height;
+    } cases[] = {
+        {"mjpeg", 100, 36},    {"mpeg4", 100, 36}, {"cinepak", 100, 36},
+        {"msvideo1", 100, 36}, {"mjpeg", 96, 36},  {"mjpeg", 228, 180}, // cropped to the inset
+    };
+    constexpr uint32_t FRAMES = 6;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.encoder) + " " + std::to_string(c.width) + "x" +
+                     std::to_string(c.height));
+        test::TempFolder folder;
+        const std::string path = folder.file("clip.avi");
+        EncodedClipSpec spec;
+        spec.encoder = c.encoder;
+        spec.width = c.width;
+        spec.height = c.height;
+        spec.frame_count = FRAMES;
+        ASSERT_TRUE(write_encoded_clip(path.c_str(), spec, test::paint_marker));
+        FfmpegClipDecoder decoder;
+        ASSERT_TRUE(decoder.open(path.c_str()));
+        const int32_t width = std::min(c.width, VIDEO_WIDTH);
+        const int32_t height = std::min(c.height, VIDEO_HEIGHT);
+        for (uint32_t index = 0; index < FRAMES; ++index) {
+            ClipFrame frame;
+            ASSERT_TRUE(decoder.decode(index, frame)) << index;
+            ASSERT_EQ(frame.width, width);
+            ASSERT_EQ(frame.height, height);
+            ASSERT_GE(frame.stride, frame.width);
+            for (int32_t y = 0; y < height; ++y) {
+                for (int32_t x = 0; x < width; ++x) {
+                    const uint32_t p =
+                        frame.top_row[static_cast<std::size_t>(y) * frame.stride + x];
+                    ASSERT_EQ(p >> 24, 0u) << "frame " << index << " at " << x << "," << y;
+                    ASSERT_EQ(test::nearest_marker(p, FRAMES), index) << "at " << x << "," << y;
+                }
+            }
+        }
+    }
+}
+
 // However large the frame, the decoder converts and keeps only the inset's part.
 TEST(FfmpegDecoder, BufferStaysAtTheInsetSize) {
     test::TempFolder folder;
@@ -138,10 +188,9 @@ TEST(FfmpegDecoder, BufferStaysAtTheInsetSize) {
     EXPECT_EQ(frame.width, VIDEO_WIDTH);
     EXPECT_EQ(frame.height, VIDEO_HEIGHT);
     EXPECT_EQ(frame.top_row[VIDEO_HEIGHT * frame.stride - 1], test::marker_colour(2));
-    EXPECT_LE(decoder.buffer_bytes(),
-              (static_cast<std::size_t>(VIDEO_WIDTH) * VIDEO_HEIGHT +
-               FfmpegClipDecoder::SCALER_BLOCK_PIXELS) *
-                  sizeof(uint32_t));
+    EXPECT_LE(decoder.buffer_bytes(), (static_cast<std::size_t>(VIDEO_WIDTH) * VIDEO_HEIGHT +
+                                       FfmpegClipDecoder::SCALER_BLOCK_PIXELS) *
+                                          sizeof(uint32_t));
 }
 
 } // namespace

@@ -82,7 +82,7 @@ bool parse_frame_options(std::span<const std::string_view> args, FrameOptions& o
             out.turn = n;
         } else if (arg == "--side") {
             ok = parse_int(value, 1, 2, n);
-            out.side = n;
+            out.side = n == 2 ? TurnSide::right : TurnSide::left;
         } else if (arg == "--spin" || arg == "--roll" || arg == "--tilt") {
             ok = parse_angle(value, a);
             (arg == "--spin" ? out.spin : arg == "--roll" ? out.roll : out.tilt) = a;

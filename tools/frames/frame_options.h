@@ -1,6 +1,8 @@
 #pragma once
 // The command line of zembrik-frames as a plain record. Parsing knows nothing of the
 // scene; main applies the record.
+#include "geometry/view_state.h"
+
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -28,7 +30,7 @@ struct FrameOptions {
     // Unset values keep the start values of the view.
     std::optional<int32_t> distance;
     std::optional<int32_t> turn;
-    std::optional<int32_t> side;
+    std::optional<TurnSide> side;
     std::optional<double> spin, roll, tilt;
     std::string page_surface_path; // empty: not written
     int32_t frames = 1;
