@@ -7,6 +7,10 @@ root colour, and zembrik in a fresh folder that holds (or lacks) globe.avi. It d
 the program with xdotool, takes screenshots of the root window with ImageMagick and
 checks pixels. The screenshots stay in the output folder for a person to look at.
 
+With --wine PREFIX the program is the Windows zembrik.exe, run by Wine in that prefix
+(made on first use). Wine is told to draw the windows' frames itself, as Windows does,
+so the panel's outer rectangle is the Win32 window's own.
+
 Only the Python standard library is used; the X tools come from Debian packages.
 """
 
@@ -34,6 +38,12 @@ GRAB_CURSOR_1024 = (512, 336)
 
 # Generous waits for a loaded, shared machine; a hang fails, slowness does not.
 WAIT = 20.0
+WINE_PREFIX_WAIT = 180.0  # a new prefix takes Wine some 15 s, much more on a busy machine
+
+# Wine's default non-client metrics, for a window whose frame Wine draws: the fixed
+# (dialog) frame on each side, and the caption above the menu bar or the client area.
+WINE_FIXED_FRAME = 3
+WINE_CAPTION = 19
 
 
 class Failure(Exception):
@@ -108,6 +118,11 @@ class Session:
         self.env = dict(os.environ, DISPLAY=self.display, XDG_RUNTIME_DIR=self.work)
         self.env.pop("WAYLAND_DISPLAY", None)
         self.env["QT_QPA_PLATFORM"] = "xcb"
+        self.wine = args.wine is not None
+        if self.wine:
+            self.env.update(WINEPREFIX=args.wine, WINEARCH="win32", WINEDEBUG="-all",
+                            # no Mono or Gecko installer dialogs in a new prefix
+                            WINEDLLOVERRIDES="mscoree,mshtml=")
         self.procs = []
         self.viewer = None
         self.viewer_log = None
@@ -124,9 +139,9 @@ class Session:
         self.procs.append(p)
         return p
 
-    def run(self, *argv, check_rc=True):
+    def run(self, *argv, check_rc=True, timeout=WAIT):
         r = subprocess.run(list(argv), env=self.env, capture_output=True, text=True,
-                           timeout=WAIT)
+                           timeout=timeout)
         if check_rc and r.returncode != 0:
             raise Failure("%s failed: %s" % (" ".join(argv), r.stderr.strip()))
         return r.stdout
@@ -175,13 +190,30 @@ class Session:
         self.run("xsetroot", "-solid", "#%02x%02x%02x" % DESKTOP)
         if self.with_clip:
             shutil.copy(self.args.clip, os.path.join(self.work, "globe.avi"))
+        launcher = []
+        if self.wine:
+            self.prepare_wine()
+            launcher = ["wine"]
         self.viewer_log = open(os.path.join(self.out, "zembrik.log"), "w")
-        self.viewer = self.spawn([self.args.zembrik], cwd=self.work, stderr=self.viewer_log)
+        self.viewer = self.spawn(launcher + [self.args.zembrik], cwd=self.work,
+                                 stderr=self.viewer_log)
         self.panel = self.wait_until("the control panel", self.find_panel)
         # The first frames: the start view's sheet corner is drawn.
         self.first = self.shot_until("start", lambda sh: sh.pixel(SHEET_LEFT, SHEET_TOP) == OUTLINE,
                                      "no frame of the sheet appears")
         return self
+
+    def prepare_wine(self):
+        """The prefix, made on first use, with Wine drawing the window frames itself."""
+        if not os.path.exists(os.path.join(self.args.wine, "system.reg")):
+            os.makedirs(self.args.wine, exist_ok=True)
+            self.run("wineboot", "-i", timeout=WINE_PREFIX_WAIT)
+        # Unmanaged windows: Wine stacks them in the Win32 order itself. A window manager
+        # would lift the focused screen-sized overlay above the topmost panel, which
+        # Windows does not do.
+        for value in ("Decorated", "Managed"):
+            self.run("wine", "reg", "add", "HKCU\\Software\\Wine\\X11 Driver", "/v", value,
+                     "/d", "N", "/f", timeout=WINE_PREFIX_WAIT)
 
     def __exit__(self, *exc):
         for p in reversed(self.procs):
@@ -192,6 +224,10 @@ class Session:
                 except subprocess.TimeoutExpired:
                     p.kill()
                     p.wait()
+        if self.wine:
+            # Whatever the case left of Wine in its prefix (the server, explorer).
+            subprocess.run(["wineserver", "-k"], env=self.env, capture_output=True,
+                           timeout=WAIT)
         for log in (self.viewer_log, self.wm_log):
             if log is not None:
                 log.close()
@@ -273,6 +309,8 @@ class Session:
     def locate_client_area(self, shot):
         """Where the panel's client area (below the menu bar) starts on the screen. The
         menu bar ends in a one-pixel line; the client area begins under it."""
+        if self.wine:
+            return self.locate_wine_client_area(shot)
         x, y, w, h = self.client_rect(self.panel)
         column = x + w - 8  # right of the menu title, left of the frame
         grey = shot.pixel(column, y + 1)
@@ -281,6 +319,35 @@ class Session:
                 self.client_origin = (x, yy + 1)
                 return self.client_origin
         raise Failure("cannot find the bottom of the panel's menu bar [%s]" % shot.path)
+
+    def locate_wine_client_area(self, shot):
+        """Under Wine the X window is the whole Win32 window, frame and caption too. Up
+        from the middle of the client area, in a column right of the sliders, the
+        client's colour runs to the menu bar."""
+        x, y, w, h = self.client_rect(self.panel)
+        column, row = x + w - WINE_FIXED_FRAME - 2, y + h - WINE_FIXED_FRAME - 4
+        face = shot.pixel(column, row)
+        while row > y + WINE_FIXED_FRAME + WINE_CAPTION and shot.pixel(column, row - 1) == face:
+            row -= 1
+        check(row > y + WINE_FIXED_FRAME + WINE_CAPTION,
+              "cannot find the bottom of the panel's menu bar [%s]" % shot.path)
+        self.client_origin = (x + WINE_FIXED_FRAME, row)
+        return self.client_origin
+
+    def menu_title_point(self):
+        """A point on the title of the panel's one menu."""
+        if self.wine:
+            return self.client_origin[0] + 15, self.client_origin[1] - 10
+        x, y, _, _ = self.client_rect(self.panel)
+        return x + 27, y + 8
+
+    def dialog_client_rect(self, window):
+        """The client area of a dialog window: under Wine without its frame and caption."""
+        x, y, w, h = self.client_rect(window)
+        if not self.wine:
+            return x, y, w, h
+        f = WINE_FIXED_FRAME
+        return x + f, y + f + WINE_CAPTION, w - 2 * f, h - 2 * f - WINE_CAPTION
 
     def client_point(self, cx, cy):
         return self.client_origin[0] + cx, self.client_origin[1] + cy
@@ -455,8 +522,7 @@ def case_about(args):
         s.locate_client_area(start)
         s.mouse(*s.client_point(70, 78))
         s.click()  # Auto on, so that there is motion to see behind the box
-        x, y, w, h = s.client_rect(s.panel)
-        s.mouse(x + 27, y + 8)  # the menu's title
+        s.mouse(*s.menu_title_point())
         s.click()
         s.key("Down", "Return")
         box = s.wait_until("the About box", lambda: s.find_window("About The Zembrik"))
@@ -468,7 +534,7 @@ def case_about(args):
         time.sleep(0.4)
         check(s.find_window("About The Zembrik") == box, "Esc closed the About box")
         s.shot("after-esc")
-        bx, by, bw, bh = s.client_rect(box)
+        bx, by, bw, bh = s.dialog_client_rect(box)
         # The button lies centred at the bottom of the template: rows 52..65 of 68.
         s.mouse(bx + bw // 2, by + bh * 58 // 68)
         s.click()
@@ -518,10 +584,14 @@ def main():
     parser.add_argument("--size", default="1024x768",
                         type=lambda v: tuple(int(n) for n in v.split("x")))
     parser.add_argument("--out", required=True)
+    parser.add_argument("--wine", metavar="PREFIX",
+                        help="run the Windows program under Wine in this prefix")
     args = parser.parse_args()
     args.zembrik, args.clip = os.path.abspath(args.zembrik), os.path.abspath(args.clip)
+    if args.wine is not None:
+        args.wine = os.path.abspath(args.wine)
     for tool in ("Xvfb", "openbox", "xdotool", "xsetroot", "xprop", "xwininfo", "xdpyinfo", "import",
-                 "convert"):
+                 "convert") + (("wine", "wineboot", "wineserver") if args.wine else ()):
         check(shutil.which(tool), "missing tool: %s (scripts/install-deps.sh)" % tool)
     try:
         CASES[args.case](args)
