@@ -66,6 +66,10 @@ struct ClipFrame {
     const uint32_t* top_row = nullptr;
 };
 
+// Frames declared larger than this are refused by every decoder: their buffers grow with
+// the declared size, so it bounds a decoder's memory.
+constexpr int32_t MAX_CLIP_SIDE = 4096;
+
 // Reads the first stream of an AVI clip. Holds at most one decoded frame.
 class ClipDecoder {
   public:

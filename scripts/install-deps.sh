@@ -11,6 +11,11 @@ packages=(
     qt6-base-dev libgl-dev
     xvfb xdotool imagemagick x11-utils fonts-dejavu-core
     openbox x11-xserver-utils python3
+    # The 32-bit Windows program: MinGW-w64 (windres from binutils), the stb image
+    # writer, GoogleTest's sources, and Wine with its 32-bit half to run it all.
+    g++-mingw-w64-i686 g++-mingw-w64-i686-posix mingw-w64-i686-dev binutils-mingw-w64-i686
+    libstb-dev googletest
+    wine wine32:i386
 )
 
 as_root=()
@@ -26,5 +31,9 @@ if [ ${#missing[@]} -eq 0 ]; then
     exit 0
 fi
 export DEBIAN_FRONTEND=noninteractive
+# wine32 is an i386 package: the architecture must be known before the update.
+if ! dpkg --print-foreign-architectures | grep -qx i386; then
+    "${as_root[@]}" dpkg --add-architecture i386
+fi
 "${as_root[@]}" apt-get update -q
 "${as_root[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"

@@ -18,6 +18,7 @@ if [ ! -f "$WINEPREFIX/system.reg" ]; then
 fi
 # One server for a whole build or test run instead of one per program: it stays a minute
 # after the last program ends (a start costs 0.05 s then, not 0.7 s). Exit code 2 means
-# one is running already.
-wineserver -p60 2>/dev/null || true
+# one is running already. It must not hold our output open, or whoever reads it (ctest,
+# a pipe) waits for the server to end.
+wineserver -p60 </dev/null >/dev/null 2>&1 || true
 exec wine "$@"

@@ -16,10 +16,6 @@ struct SwsContext;
 
 namespace zembrik {
 
-// Frames declared larger than this are refused: the codec's own buffers grow with the
-// declared size, so it bounds the decoder's memory.
-constexpr int32_t MAX_CLIP_SIDE = 4096;
-
 // Work done since open, so that callers can see what a decode cost.
 struct ClipDecodeStats {
     uint64_t seeks = 0;
@@ -27,7 +23,7 @@ struct ClipDecodeStats {
 };
 
 class FfmpegClipDecoder final : public ClipDecoder {
-public:
+  public:
     // The scaler's vector code stores whole 64-byte blocks, past the end of a row and of
     // the last row: the buffer's rows are aligned to that many pixels and it ends with
     // one block more, so those stores stay inside it.
@@ -48,7 +44,7 @@ public:
     // Bytes of the converted-frame buffer (the decoder's codec buffers come on top).
     std::size_t buffer_bytes() const { return pixels_.capacity() * sizeof(uint32_t); }
 
-private:
+  private:
     enum class Advance { reached, passed, ended, failed };
 
     bool seek_before(int64_t target);

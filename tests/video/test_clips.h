@@ -13,14 +13,14 @@ namespace zembrik::test {
 
 // A folder of its own under the system's temporary folder, removed with the object.
 class TempFolder {
-public:
+  public:
     TempFolder();
     ~TempFolder();
     TempFolder(const TempFolder&) = delete;
     TempFolder& operator=(const TempFolder&) = delete;
     std::string file(const std::string& name) const { return (path_ / name).string(); }
 
-private:
+  private:
     std::filesystem::path path_;
 };
 
@@ -42,5 +42,15 @@ std::vector<uint8_t> read_bytes(const std::string& path);
 
 // Our own uncompressed clip with marker frames.
 std::vector<uint8_t> marker_dib_clip(int32_t width, int32_t height, uint32_t frames);
+
+// Damaged clips and things that are no clip.
+std::vector<uint8_t> text_bytes(const std::string& text);
+// Byte offset just past the first 4-character `tag` in bytes, or 0.
+std::size_t find_tag(const std::vector<uint8_t>& bytes, const char* tag);
+// A small valid marker clip whose declared frame size is then changed in the main
+// header and in the stream's bitmap header.
+std::vector<uint8_t> declared_size_clip(uint32_t width, uint32_t height);
+// count bytes of a fixed pseudo-random run, optionally behind a RIFF AVI header.
+std::vector<uint8_t> random_bytes(std::size_t count, uint32_t seed, bool riff_header);
 
 } // namespace zembrik::test

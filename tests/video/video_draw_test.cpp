@@ -17,7 +17,7 @@ constexpr uint32_t scripted_pixel(uint32_t index, int32_t x, int32_t y) {
 }
 
 class ScriptedDecoder final : public ClipDecoder {
-public:
+  public:
     ScriptedDecoder(int32_t width, int32_t height, uint32_t frames, bool bottom_up = false)
         : width_(width), height_(height), frames_(frames), bottom_up_(bottom_up),
           pixels_(static_cast<std::size_t>(width) * height) {}
@@ -38,7 +38,8 @@ public:
         out.width = width_;
         out.height = height_;
         out.stride = bottom_up_ ? -width_ : width_;
-        out.top_row = pixels_.data() + (bottom_up_ ? static_cast<std::size_t>(height_ - 1) * width_ : 0);
+        out.top_row =
+            pixels_.data() + (bottom_up_ ? static_cast<std::size_t>(height_ - 1) * width_ : 0);
         return true;
     }
     void close() override { closed = true; }
@@ -48,7 +49,7 @@ public:
     std::vector<uint32_t> requested;
     bool closed = false;
 
-private:
+  private:
     int32_t width_, height_;
     uint32_t frames_;
     bool bottom_up_;
@@ -74,7 +75,8 @@ TEST(VideoDraw, FirstFrameDrawnIsFrameOneAndTicksFollowTheClock) {
     tick(clip, decoder, surface, 777);
     ASSERT_EQ(decoder.requested, std::vector<uint32_t>{1});
     EXPECT_EQ(test::pixel_at(surface, 5, 7), scripted_pixel(1, 5, 7));
-    for (uint32_t i = 1; i < 72; ++i) tick(clip, decoder, surface, 777 + 40 * i);
+    for (uint32_t i = 1; i < 72; ++i)
+        tick(clip, decoder, surface, 777 + 40 * i);
     ASSERT_EQ(decoder.requested.size(), 72u);
     EXPECT_EQ(decoder.requested[1], 1u);
     EXPECT_EQ(decoder.requested[69], 69u);
@@ -137,9 +139,11 @@ TEST(VideoDraw, WithoutAStreamNothingIsAskedOrDrawn) {
     open_video(clip, decoder);
     EXPECT_FALSE(clip.has_stream);
     DrawSurface surface = test::make_surface(VIDEO_WIDTH, VIDEO_HEIGHT, SENTINEL);
-    for (uint32_t i = 0; i < 10; ++i) tick(clip, decoder, surface, 40 * i);
+    for (uint32_t i = 0; i < 10; ++i)
+        tick(clip, decoder, surface, 40 * i);
     EXPECT_TRUE(decoder.requested.empty());
-    for (uint32_t p : surface.owned) ASSERT_EQ(p, SENTINEL);
+    for (uint32_t p : surface.owned)
+        ASSERT_EQ(p, SENTINEL);
 }
 
 // A clip of 30 frames: from frame 30 on there is nothing to draw, and the surface keeps
@@ -151,7 +155,8 @@ TEST(VideoDraw, ShortClipKeepsItsLastFrame) {
     open_video(clip, decoder);
     DrawSurface surface = test::make_surface(VIDEO_WIDTH, VIDEO_HEIGHT, SENTINEL);
     uint32_t t = 0;
-    for (int i = 0; i < 30; ++i, t += 40) tick(clip, decoder, surface, t);
+    for (int i = 0; i < 30; ++i, t += 40)
+        tick(clip, decoder, surface, t);
     ASSERT_EQ(clip.frame_index, 29u);
     for (int i = 0; i < 40; ++i, t += 40) {
         tick(clip, decoder, surface, t);
