@@ -256,8 +256,11 @@ class Session:
                 int(values["Width"]), int(values["Height"]))
 
     def outer_rect(self, window):
-        """The rectangle with the window manager's frame: x, y, width, height."""
+        """The rectangle with the window manager's frame: x, y, width, height. Under
+        Wine the X window is the whole Win32 window, which no window manager frames."""
         x, y, w, h = self.client_rect(window)
+        if self.wine:
+            return x, y, w, h
         text = self.run("xprop", "-id", window, "_NET_FRAME_EXTENTS")
         check("=" in text, "no frame extents on the panel: " + text.strip())
         left, right, top, bottom = (int(v) for v in text.split("=")[1].split(","))
@@ -471,47 +474,60 @@ def case_auto(args):
         check(masks_differ(start, c), "the stopped sheet is back at the start view")
 
 
+def grab_from_zone(s, name, zone):
+    """Enters grab mode from a zone, rotates, zooms, and leaves again."""
+    zx, zy = s.client_point(*zone)
+    s.mouse(zx, zy)
+    s.mouse(zx + 1, zy)  # a move inside the zone arms it
+    before = s.shot(name + "-before")
+    s.click()
+    try:
+        s.wait_until("the cursor to jump", lambda: s.cursor() == GRAB_CURSOR_1024)
+    except Failure:
+        raise Failure("entering grab mode from the %s zone left the cursor at %s, "
+                      "not %s" % (name, s.cursor(), GRAB_CURSOR_1024))
+    if name == "right":
+        # Tilt and spin follow the cursor offset: the sheet tilts at once.
+        rotating = s.shot_until(name + "-grab", lambda sh: masks_differ(before, sh),
+                                "the sheet does not follow the cursor")
+    else:
+        time.sleep(0.3)
+        rotating = s.shot(name + "-grab")
+    area = rotating.count_not_desktop(OVERLAY_BOX)
+    s.click(3)
+    zoomed = s.shot_until(name + "-zoom",
+                          lambda sh: sh.count_not_desktop(OVERLAY_BOX) != area,
+                          "a right click in grab mode does not zoom")
+    area = zoomed.count_not_desktop(OVERLAY_BOX)
+    s.mouse(640, 300)  # the distance follows the cursor's bearing
+    s.shot_until(name + "-zoom-moved",
+                 lambda sh: sh.count_not_desktop(OVERLAY_BOX) != area,
+                 "the distance does not follow the cursor")
+    s.click()  # leaves grab mode
+    time.sleep(0.3)
+    # Out of grab mode the panel no longer holds the mouse: a click elsewhere
+    # reaches the desktop, and moving back to the panel works as at start.
+    s.mouse(100, 700)
+    check(s.cursor() == (100, 700), "the cursor is still held")
+
+
 def case_grab(args):
     """Releasing the button in either zone enters grab mode: the cursor jumps to
     (512, 336), the sheet follows it, a right click switches to zooming and a left
     click leaves."""
+    zones = (("left", (12, 7)), ("right", (127, 7)))
+    if args.wine:
+        # Wine leaves the X window of the overlay above the topmost panel once grab mode
+        # has focused it, so a second zone could not be reached: a session per zone.
+        for name, zone in zones:
+            with Session(args, 1024, 768) as s:
+                s.locate_client_area(s.first)
+                grab_from_zone(s, name, zone)
+        return
     with Session(args, 1024, 768) as s:
-        start = s.first
-        s.locate_client_area(start)
-        for name, zone in (("left", (12, 7)), ("right", (127, 7))):
-            zx, zy = s.client_point(*zone)
-            s.mouse(zx, zy)
-            s.mouse(zx + 1, zy)  # a move inside the zone arms it
-            before = s.shot(name + "-before")
-            s.click()
-            try:
-                s.wait_until("the cursor to jump", lambda: s.cursor() == GRAB_CURSOR_1024)
-            except Failure:
-                raise Failure("entering grab mode from the %s zone left the cursor at %s, "
-                              "not %s" % (name, s.cursor(), GRAB_CURSOR_1024))
-            if name == "right":
-                # Tilt and spin follow the cursor offset: the sheet tilts at once.
-                rotating = s.shot_until(name + "-grab", lambda sh: masks_differ(before, sh),
-                                        "the sheet does not follow the cursor")
-            else:
-                time.sleep(0.3)
-                rotating = s.shot(name + "-grab")
-            area = rotating.count_not_desktop(OVERLAY_BOX)
-            s.click(3)
-            zoomed = s.shot_until(name + "-zoom",
-                                  lambda sh: sh.count_not_desktop(OVERLAY_BOX) != area,
-                                  "a right click in grab mode does not zoom")
-            area = zoomed.count_not_desktop(OVERLAY_BOX)
-            s.mouse(640, 300)  # the distance follows the cursor's bearing
-            s.shot_until(name + "-zoom-moved",
-                         lambda sh: sh.count_not_desktop(OVERLAY_BOX) != area,
-                         "the distance does not follow the cursor")
-            s.click()  # leaves grab mode
-            time.sleep(0.3)
-            # Out of grab mode the panel no longer holds the mouse: a click elsewhere
-            # reaches the desktop, and moving back to the panel works as at start.
-            s.mouse(100, 700)
-            check(s.cursor() == (100, 700), "the cursor is still held")
+        s.locate_client_area(s.first)
+        for name, zone in zones:
+            grab_from_zone(s, name, zone)
 
 
 def case_about(args):
