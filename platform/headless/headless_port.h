@@ -76,6 +76,7 @@ struct HeadlessConfig {
     std::span<const uint8_t> publication; // empty: the embedded publication
     BitmapLibrary* bitmaps = nullptr;     // null: the embedded bitmaps
     ClipDecoder* decoder = nullptr;       // null: a decoder that opens nothing
+    SurfaceStorage* storage = nullptr;    // null: surfaces that own their pixels
 };
 
 struct HeadlessSlider {
@@ -160,6 +161,9 @@ class HeadlessPort final : public Port {
     std::span<const uint8_t> publication_resource() override;
     BitmapLibrary& bitmaps() override;
     ClipDecoder& clip_decoder() override;
+    SurfaceStorage& surface_storage() override {
+        return config_.storage != nullptr ? *config_.storage : owned_storage();
+    }
     void create_panel(const PanelSpec& spec) override;
     void create_slider(SliderRole slider, Rect client, int32_t minimum, int32_t maximum,
                        int32_t position) override;
