@@ -44,6 +44,7 @@ WINE_PREFIX_WAIT = 180.0  # a new prefix takes Wine some 15 s, much more on a bu
 # (dialog) frame on each side, and the caption above the menu bar or the client area.
 WINE_FIXED_FRAME = 3
 WINE_CAPTION = 19
+WINE_FONTS = "/usr/share/wine/fonts"  # Debian's fonts-wine
 
 
 class Failure(Exception):
@@ -208,6 +209,13 @@ class Session:
         if not os.path.exists(os.path.join(self.args.wine, "system.reg")):
             os.makedirs(self.args.wine, exist_ok=True)
             self.run("wineboot", "-i", timeout=WINE_PREFIX_WAIT)
+        # Wine's own fonts (Marlett draws the caption's close box), which Debian's Wine
+        # does not find in its data folder: beside the prefix's other fonts.
+        fonts = os.path.join(self.args.wine, "drive_c", "windows", "Fonts")
+        if os.path.isdir(WINE_FONTS) and os.path.isdir(fonts):
+            for name in os.listdir(WINE_FONTS):
+                if name.endswith(".ttf") and not os.path.exists(os.path.join(fonts, name)):
+                    shutil.copy(os.path.join(WINE_FONTS, name), fonts)
         # Unmanaged windows: Wine stacks them in the Win32 order itself. A window manager
         # would lift the focused screen-sized overlay above the topmost panel, which
         # Windows does not do.
