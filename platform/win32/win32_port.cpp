@@ -21,7 +21,7 @@ Win32Port::~Win32Port() {
 }
 
 int32_t Win32Port::run_event_loop() {
-    MSG message;
+    MSG message{};
     while (GetMessageA(&message, nullptr, 0, 0) > 0) {
         TranslateMessage(&message);
         DispatchMessageA(&message);
