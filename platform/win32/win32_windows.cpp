@@ -48,7 +48,12 @@ bool Win32Port::register_classes() {
     ghost.hCursor = arrow;
     ghost.lpszClassName = "Ghost";
 
-    classes_registered_ = RegisterClassExA(&panel) != 0 && RegisterClassExA(&ghost) != 0;
+    // A class that an earlier port of this module registered serves as it is: the
+    // procedures find their port through each window.
+    auto registered = [](const WNDCLASSEXA& c) {
+        return RegisterClassExA(&c) != 0 || GetLastError() == ERROR_CLASS_ALREADY_EXISTS;
+    };
+    classes_registered_ = registered(panel) && registered(ghost);
     return classes_registered_;
 }
 
