@@ -231,6 +231,38 @@ TEST_F(Win32PortTest, OverlayIsAnUnframedGhostWithoutBackground) {
     port.repaint(WindowRole::overlay); // harmless once gone
 }
 
+// Whether `upper` comes before `lower` in the window order (front first).
+bool in_front_of(HWND upper, HWND lower) {
+    for (HWND w = GetWindow(upper, GW_HWNDNEXT); w != nullptr; w = GetWindow(w, GW_HWNDNEXT))
+        if (w == lower) return true;
+    return false;
+}
+
+TEST_F(Win32PortTest, GrabOrderKeepsThePanelInFrontAndGivesTheOverlayTheKeyboard) {
+    HWND panel = make_panel();
+    port.create_overlay(OVERLAY_REQUEST);
+    port.show_panel();
+    HWND overlay = FindWindowA("Ghost", nullptr);
+    ASSERT_NE(overlay, nullptr);
+    EXPECT_TRUE(in_front_of(panel, overlay)) << "the topmost panel starts in front";
+    // Entering grab mode, in the order the application asks for it.
+    port.set_topmost(WindowRole::overlay, true);
+    EXPECT_TRUE(GetWindowLongA(overlay, GWL_EXSTYLE) & WS_EX_TOPMOST);
+    port.set_focus(WindowRole::overlay);
+    port.set_focus(WindowRole::panel);
+    port.set_topmost(WindowRole::panel, true);
+    port.set_topmost(WindowRole::overlay, false);
+    port.set_focus(WindowRole::overlay);
+    EXPECT_FALSE(GetWindowLongA(overlay, GWL_EXSTYLE) & WS_EX_TOPMOST);
+    EXPECT_TRUE(GetWindowLongA(panel, GWL_EXSTYLE) & WS_EX_TOPMOST);
+    EXPECT_TRUE(in_front_of(panel, overlay));
+    EXPECT_EQ(GetFocus(), overlay);
+    // Leaving.
+    port.show_arrow_cursor();
+    port.set_topmost(WindowRole::overlay, false);
+    EXPECT_TRUE(in_front_of(panel, overlay));
+}
+
 TEST_F(Win32PortTest, PanelMessagesBecomeTheApplicationsEvents) {
     HWND panel = make_panel();
     ASSERT_NE(panel, nullptr);
