@@ -1,6 +1,7 @@
 # Header-only libraries from the host's Debian packages, for native and cross builds alike.
-# Each target adds only its library's own folder, so a cross compiler that reads them
-# never sees the host's other headers in /usr/include.
+# Each target adds only its library's own folder, so a cross compiler that reads them never
+# sees the host's other headers in /usr/include. (stb's zembrik_stb sits beside its decoder
+# in resources/bitmaps.)
 
 # CLI11 (libcli11-dev): option parsing for the programs, as <CLI/CLI.hpp>. Its headers
 # sit directly in /usr/include/CLI, so a folder in the build tree holds just a link to it.
@@ -13,13 +14,3 @@ file(MAKE_DIRECTORY ${zembrik_cli11_include})
 file(CREATE_LINK ${ZEMBRIK_CLI11_DIR}/CLI ${zembrik_cli11_include}/CLI SYMBOLIC)
 add_library(zembrik_cli11 INTERFACE)
 target_include_directories(zembrik_cli11 SYSTEM INTERFACE ${zembrik_cli11_include})
-
-# stb (libstb-dev): stb_image_write.h and the other single-file libraries, from their own
-# folder. The implementation of each lives in one of our translation units.
-find_path(ZEMBRIK_STB_DIR stb_image_write.h PATHS /usr/include/stb NO_DEFAULT_PATH
-          NO_CMAKE_FIND_ROOT_PATH)
-if(NOT ZEMBRIK_STB_DIR)
-    message(FATAL_ERROR "stb not found (install libstb-dev)")
-endif()
-add_library(zembrik_stb INTERFACE)
-target_include_directories(zembrik_stb SYSTEM INTERFACE ${ZEMBRIK_STB_DIR})

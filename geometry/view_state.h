@@ -1,6 +1,8 @@
 #pragma once
 // The orientation and distance of the sheet, and the one road from world space to
 // overlay pixels.
+#include "vocabulary/vocabulary.h"
+
 #include <cstdint>
 
 namespace zembrik {
@@ -9,11 +11,7 @@ constexpr int32_t FOCAL_LENGTH = 1000;
 constexpr double HALF_PI_APPROX = 1.57079632;
 constexpr int32_t FAILED_COORDINATE = INT32_MIN; // a projection that cannot be placed
 
-struct ScreenPoint {
-    int32_t x = 0;
-    int32_t y = 0;
-    friend bool operator==(const ScreenPoint&, const ScreenPoint&) = default;
-};
+constexpr int32_t MAX_TURN_ANGLE = 31400; // 1/10000 radian; a turn above it is flat again
 
 // The half of the page that curls. A value from outside (a fuzzer's bytes) that is
 // neither draws as the left half.
@@ -28,7 +26,7 @@ struct ViewState {
     double tilt_cos = 1.0, tilt_sin = 0.0;
     int32_t view_distance = 1024;
     int32_t centre_x = 0, centre_y = 0; // set once at start-up
-    int32_t turn_angle = 0;             // 1/10000 radian, 0..31400
+    int32_t turn_angle = 0;             // 1/10000 radian, 0..MAX_TURN_ANGLE
     TurnSide turn_side = TurnSide::left;
     int32_t in_front = 0; // written by every project_point
 };

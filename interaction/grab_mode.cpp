@@ -33,9 +33,9 @@ void leave_grab(GrabState& grab, GrabEffects& effects) {
 } // namespace
 
 void on_grab_mouse_move(GrabState& grab, uint32_t lparam) {
-    const uint32_t x = lparam & 0xFFFFu;
-    const uint32_t y = lparam >> 16;
-    if (inside(x, LEFT_ZONE_X_LOW, LEFT_ZONE_X_HIGH)) {
+    const uint32_t x = lparam_low_word(lparam);
+    const uint32_t y = lparam_high_word(lparam);
+    if (inside(x, ZONE_LOW, ZONE_HIGH)) {
         if (inside(y, ZONE_LOW, ZONE_HIGH)) {
             grab.over_left_zone = 1;
         } else {

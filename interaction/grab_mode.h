@@ -1,7 +1,7 @@
 #pragma once
 // Grab mode: two invisible zones at the top of the panel enter it, the cursor then
 // steers the sheet; a right click switches rotate and zoom, a left click leaves it.
-#include "platform/port.h"
+#include "vocabulary/vocabulary.h"
 
 #include <cstdint>
 
@@ -19,9 +19,12 @@ constexpr int32_t GRAB_CURSOR_AY = 28672;
 
 // Zones in panel client pixels, bounds exclusive: x and y in 5..20 (left zone) and
 // x in 120..135, y in 5..20 (right zone).
-constexpr uint32_t ZONE_LOW = 4, ZONE_HIGH = 21;
-constexpr uint32_t LEFT_ZONE_X_LOW = 4, LEFT_ZONE_X_HIGH = 21;
+constexpr uint32_t ZONE_LOW = 4, ZONE_HIGH = 21; // both zones' y, and the left zone's x
 constexpr uint32_t RIGHT_ZONE_X_LOW = 119, RIGHT_ZONE_X_HIGH = 136;
+// A client point inside each zone, its middle.
+constexpr ScreenPoint LEFT_ZONE_MIDDLE{(ZONE_LOW + ZONE_HIGH) / 2, (ZONE_LOW + ZONE_HIGH) / 2};
+constexpr ScreenPoint RIGHT_ZONE_MIDDLE{(RIGHT_ZONE_X_LOW + RIGHT_ZONE_X_HIGH) / 2,
+                                        (ZONE_LOW + ZONE_HIGH) / 2};
 
 struct GrabState {
     int32_t grab_active = 0;
@@ -43,8 +46,8 @@ class GrabEffects {
     virtual void show_arrow_cursor() = 0;
 };
 
-// Mouse messages of the panel; lparam holds client x in its low and y in its high 16
-// bits, taken as unsigned so that captured positions left of or above the client area
+// Mouse messages of the panel; lparam is pack_mouse_lparam of the client position, its
+// halves taken as unsigned so that captured positions left of or above the client area
 // never fall in a zone.
 void on_grab_mouse_move(GrabState& grab, uint32_t lparam);
 void on_grab_left_button_up(GrabState& grab, GrabEffects& effects);

@@ -1,7 +1,5 @@
 #include "interaction/tick.h"
 
-#include "platform/port.h"
-
 #include <cmath>
 
 namespace zembrik {
@@ -60,7 +58,8 @@ void automatic_view_step(ViewState& view, TickState& tick) {
     set_roll_angle(view, view.roll_angle + AUTO_ROLL_STEP);
 
     view.turn_angle += AUTO_TURN_STEP;
-    if (static_cast<uint32_t>(view.turn_angle) > TURN_WRAP_LIMIT) view.turn_angle = 0;
+    if (static_cast<uint32_t>(view.turn_angle) > static_cast<uint32_t>(MAX_TURN_ANGLE))
+        view.turn_angle = 0;
 
     if (tick.distance_rising == 1) {
         view.view_distance += AUTO_DISTANCE_STEP;
@@ -102,11 +101,11 @@ void cursor_view_step(ViewState& view, const GrabState& grab, TickState& tick, S
 }
 
 void on_tick(ViewState& view, const GrabState& grab, TickState& tick, const PageGeometry& geometry,
-             int32_t timer_id, uint32_t time_ms, TickEffects& effects) {
+             TickKind kind, uint32_t time_ms, TickEffects& effects) {
     effects.start_video_clock(time_ms);
 
     ScreenPoint cursor;
-    if (timer_id == AUTO_TIMER_ID) {
+    if (kind == TickKind::automatic) {
         automatic_view_step(view, tick);
         effects.advance_video();
         // The automatic steps never look at the cursor, but the hit field still gets

@@ -1,10 +1,11 @@
 #pragma once
-// The 40 ms tick: advance the video, steer the view from the cursor (timer 100) or by
-// the automatic steps (timer 200), then repaint the panel, run the hit test and
-// repaint the overlay, which composes the frame before the tick returns.
+// The 40 ms tick: advance the video, steer the view from the cursor or by the automatic
+// steps (the tick's kind), then repaint the panel, run the hit test and repaint the
+// overlay, which composes the frame before the tick returns.
 #include "geometry/page_geometry.h"
 #include "geometry/view_state.h"
 #include "interaction/grab_mode.h"
+#include "vocabulary/vocabulary.h"
 
 #include <cstdint>
 
@@ -15,8 +16,7 @@ constexpr double PI = 3.14159265358979323846;
 constexpr double AUTO_TILT_STEP = PI / 100;
 constexpr double AUTO_SPIN_STEP = PI / 150;
 constexpr double AUTO_ROLL_STEP = PI / 200;
-constexpr int32_t AUTO_TURN_STEP = 1000;    // 1/10000 radian per tick
-constexpr uint32_t TURN_WRAP_LIMIT = 31400; // a turn above it is flat again
+constexpr int32_t AUTO_TURN_STEP = 1000; // 1/10000 radian per tick
 constexpr int32_t AUTO_DISTANCE_STEP = 10;
 constexpr uint32_t AUTO_DISTANCE_LOW = 1100;
 constexpr uint32_t AUTO_DISTANCE_HIGH = 2000;
@@ -77,9 +77,8 @@ void cursor_view_step(ViewState& view, const GrabState& grab, TickState& tick, S
 // view_distance for a bearing in zoom kind.
 int32_t zoom_distance(double bearing);
 
-// One tick. timer_id AUTO_TIMER_ID selects the automatic tick, every other id the
-// cursor tick; time_ms only starts the video clock.
+// One tick of the given kind; time_ms only starts the video clock.
 void on_tick(ViewState& view, const GrabState& grab, TickState& tick, const PageGeometry& geometry,
-             int32_t timer_id, uint32_t time_ms, TickEffects& effects);
+             TickKind kind, uint32_t time_ms, TickEffects& effects);
 
 } // namespace zembrik

@@ -2,31 +2,20 @@
 // The platform port: what the application asks of a window system, in its own words,
 // and the events that come back. Each adapter (Qt, Win32, headless) is a thin
 // translation of this header; nothing above platform/ sees a platform header.
-#include "geometry/view_state.h"
+#include "content/file_access.h"
 #include "render/bitmap_library.h"
 #include "render/draw_surface.h"
+#include "vocabulary/vocabulary.h"
 
 #include <cstdint>
 #include <span>
 
 namespace zembrik {
 
-constexpr int32_t TICK_TIMER_ID = 100;
-constexpr int32_t AUTO_TIMER_ID = 200;
-constexpr int32_t TICK_INTERVAL_MS = 40;
-constexpr int32_t ABOUT_COMMAND = 1900;
-constexpr int32_t AUTO_BUTTON_ID = 500;
-
-struct Rect {
-    int32_t x = 0, y = 0, width = 0, height = 0;
-    friend bool operator==(const Rect&, const Rect&) = default;
-};
-
 struct ScreenSize {
     int32_t width = 0, height = 0;
 };
 
-enum class WindowRole { panel, overlay };
 enum class SliderRole { distance, turn };
 enum class MouseMessage { move, left_down, left_up, right_down };
 
@@ -75,8 +64,9 @@ class ClipDecoder {
   public:
     virtual ~ClipDecoder() = default;
     // Opens file_name as an AVI file only; false when it cannot be opened or holds
-    // no video stream first.
-    virtual bool open(const char* file_name) = 0;
+    // no video stream first. Each decoded frame is handed out as no more than its
+    // top-left crop_width x crop_height.
+    virtual bool open(const char* file_name, int32_t crop_width, int32_t crop_height) = 0;
     // Decodes frame `index` (from 0) of the first stream; false when there is no such
     // frame or it cannot be decoded.
     virtual bool decode(uint32_t index, ClipFrame& out) = 0;
@@ -91,7 +81,7 @@ class PortEvents {
     virtual void on_slider_moved(SliderRole slider) = 0;
     virtual void on_button_clicked(int32_t control_id) = 0;
     virtual void on_menu_command(int32_t command) = 0;
-    // lparam: client x in the low 16 bits, client y in the high 16 bits.
+    // lparam: pack_mouse_lparam of the client position.
     virtual void on_panel_mouse(MouseMessage message, uint32_t lparam) = 0;
     virtual void on_panel_paint() = 0;
     virtual void on_overlay_paint() = 0;
@@ -122,6 +112,9 @@ class Port {
     // and fill from the screen without a conversion where it has such (the default:
     // storage each surface owns). Such storage lasts as long as the port.
     virtual SurfaceStorage& surface_storage() { return owned_storage(); }
+    // The author's files: the page file and its pictures, read and polled by path.
+    virtual FileAccess& files() = 0;
+    virtual PictureDecoder& picture_decoder() = 0;
 
     // The control panel and its controls, created hidden until show_panel.
     virtual void create_panel(const PanelSpec& spec) = 0;
@@ -151,7 +144,8 @@ class Port {
 
     // Cursor, capture, window order, focus.
     virtual ScreenPoint cursor_position() = 0;
-    // Absolute move: 0..65535 across the primary screen in each axis.
+    // Absolute move: 0..65535 across the primary screen in each axis, mapped to pixels
+    // by absolute_to_pixel.
     virtual void move_cursor_absolute(int32_t ax, int32_t ay) = 0;
     virtual void capture_mouse() = 0; // to the panel
     virtual void release_capture() = 0;

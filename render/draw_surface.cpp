@@ -46,10 +46,7 @@ DrawSurface clone_surface(const DrawSurface& source) {
         copy.owned.assign(source.pixels, source.pixels + source.pixel_count());
         copy.pixels = copy.owned.data();
     }
-    copy.damage_left = source.damage_left;
-    copy.damage_top = source.damage_top;
-    copy.damage_right = source.damage_right;
-    copy.damage_bottom = source.damage_bottom;
+    copy.damage = source.damage;
     return copy;
 }
 

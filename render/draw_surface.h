@@ -2,6 +2,8 @@
 // 32-bit drawing surfaces: pixel words 0x00RRGGBB (blue in the low byte), rows stored
 // bottom-up. Storage row 0 is the bottom image row; image row y (from the top) in
 // column x has storage index width * (height - 1 - y) + x.
+#include "vocabulary/vocabulary.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -34,39 +36,21 @@ struct DrawSurface {
     std::span<uint32_t> span() { return {pixels, pixel_count()}; }
     std::span<const uint32_t> span() const { return {pixels, pixel_count()}; }
 
-    // Damage: a rectangle, columns [damage_left, damage_right) of image rows
-    // [damage_top, damage_bottom), holding every pixel that the render primitives
-    // (textured lines, quad fill and outline, pattern fill, block copy) wrote since
-    // clear_damage; empty when either side is empty. It may be larger than the writes,
-    // and its right and bottom may lie past the surface (read them clipped). A surface
-    // starts wholly damaged (its contents are not known to match anything); code that
-    // writes pixels any other way, or makes the surface again, calls mark_all_damaged.
-    int32_t damage_left = 0;
-    int32_t damage_top = 0;
-    int32_t damage_right = INT32_MAX;
-    int32_t damage_bottom = INT32_MAX;
+    static constexpr Rect ALL_DAMAGED{0, 0, INT32_MAX, INT32_MAX};
 
-    bool has_damage() const { return damage_left < damage_right && damage_top < damage_bottom; }
-    // A half-open rectangle inside the surface.
-    void add_damage(int32_t left, int32_t top, int32_t right, int32_t bottom) {
-        if (left >= right || top >= bottom) return;
-        if (!has_damage()) {
-            damage_left = left;
-            damage_top = top;
-            damage_right = right;
-            damage_bottom = bottom;
-            return;
-        }
-        if (left < damage_left) damage_left = left;
-        if (top < damage_top) damage_top = top;
-        if (right > damage_right) damage_right = right;
-        if (bottom > damage_bottom) damage_bottom = bottom;
-    }
-    void mark_all_damaged() {
-        damage_left = damage_top = 0;
-        damage_right = damage_bottom = INT32_MAX;
-    }
-    void clear_damage() { damage_left = damage_top = damage_right = damage_bottom = 0; }
+    // Damage: a rectangle holding every pixel that the render primitives (textured lines,
+    // quad fill and outline, pattern fill, block copy) wrote since clear_damage. It may
+    // be larger than the writes, and its right and bottom may lie past the surface
+    // (read it clipped). A surface starts wholly damaged (its contents are not known to
+    // match anything); code that writes pixels any other way, or makes the surface
+    // again, calls mark_all_damaged.
+    Rect damage = ALL_DAMAGED;
+
+    bool has_damage() const { return !damage.empty(); }
+    // A rectangle inside the surface.
+    void add_damage(const Rect& written) { damage = join(damage, written); }
+    void mark_all_damaged() { damage = ALL_DAMAGED; }
+    void clear_damage() { damage = {}; }
 
   private:
     void take(DrawSurface& other) noexcept {
@@ -76,10 +60,7 @@ struct DrawSurface {
         owned = std::move(other.owned);
         // A moved vector keeps its buffer, but the pixels follow it explicitly.
         pixels = owning ? owned.data() : other.pixels;
-        damage_left = other.damage_left;
-        damage_top = other.damage_top;
-        damage_right = other.damage_right;
-        damage_bottom = other.damage_bottom;
+        damage = other.damage;
         other.owned.clear();
         other.owned.shrink_to_fit();
         other.pixels = nullptr;

@@ -5,7 +5,6 @@
 #include "render/scene.h"
 #include "render/surface_ops.h"
 
-#include <algorithm>
 #include <cstring>
 
 namespace zembrik {
@@ -35,29 +34,11 @@ void draw_video_on_page(Scene& scene) {
 
 namespace {
 
-FrameRect clipped(FrameRect r, int32_t width, int32_t height) {
-    r.right = std::min(r.right, width);
-    r.bottom = std::min(r.bottom, height);
-    if (r.left >= r.right || r.top >= r.bottom) return {};
-    return r;
-}
-
-bool empty(const FrameRect& r) {
-    return r.left >= r.right || r.top >= r.bottom;
-}
-
-FrameRect join(FrameRect a, FrameRect b) {
-    if (empty(a)) return b;
-    if (empty(b)) return a;
-    return {std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
-            std::max(a.bottom, b.bottom)};
-}
-
 // Outside its damage back_buffer still equals the snapshot (every frame ends that
 // way), so the present need only cover this frame's damage and the last one's, and
 // the reset need only copy this frame's damage back. Only when both surfaces have the
 // overlay size; otherwise the whole overlay is presented and reset as it always was.
-void present_and_reset(Scene& scene, FrameSink& sink, FrameRect& last_drawn) {
+void present_and_reset(Scene& scene, FrameSink& sink, Rect& last_drawn) {
     DrawSurface& back = scene.back_buffer;
     const DrawSurface& snapshot = scene.desktop_snapshot;
     const bool tracked = back.pixels != nullptr && snapshot.pixels != nullptr &&
@@ -68,17 +49,16 @@ void present_and_reset(Scene& scene, FrameSink& sink, FrameRect& last_drawn) {
         block_copy(back, 0, 0, scene.overlay_width, scene.overlay_height, snapshot, 0, 0);
         // Not known to equal the snapshot anywhere, should the sizes come to agree.
         back.mark_all_damaged();
-        last_drawn = {0, 0, INT32_MAX, INT32_MAX};
+        last_drawn = DrawSurface::ALL_DAMAGED;
         return;
     }
     const int32_t w = back.width, h = back.height;
-    const FrameRect drawn =
-        clipped({back.damage_left, back.damage_top, back.damage_right, back.damage_bottom}, w, h);
-    sink.present_changed(back, w, h, join(drawn, clipped(last_drawn, w, h)));
+    const Rect drawn = clipped_to(back.damage, w, h);
+    sink.present_changed(back, w, h, join(drawn, clipped_to(last_drawn, w, h)));
     last_drawn = drawn;
     // Same size and layout: the damaged rows are one contiguous copy, which runs faster
     // than a copy per row of only the damaged columns, even at half the width.
-    if (!empty(drawn)) {
+    if (!drawn.empty()) {
         const std::size_t first = storage_index(w, h, 0, drawn.bottom - 1);
         const std::size_t count = static_cast<std::size_t>(drawn.bottom - drawn.top) * w;
         std::memcpy(back.pixels + first, snapshot.pixels + first, count * 4);
@@ -91,7 +71,7 @@ void present_and_reset(Scene& scene, FrameSink& sink, FrameRect& last_drawn) {
 void paint_frame(Scene& scene, FrameSink& sink) {
     draw_flat_page(scene);
     if (scene.geometry.front_visible == 1) {
-        compose_page(scene, 1);
+        compose_page(scene, scene.page);
         draw_video_on_page(scene);
     }
     if (scene.view.turn_angle != 0) {

@@ -16,14 +16,6 @@ constexpr int32_t VIDEO_HEIGHT = 172;
 constexpr int32_t VIDEO_PAGE_X = 40; // where the video frame lies in page_surface
 constexpr int32_t VIDEO_PAGE_Y = 50;
 
-// Columns [left, right) of image rows [top, bottom), rows counted from the top.
-struct FrameRect {
-    int32_t left = 0;
-    int32_t top = 0;
-    int32_t right = 0;
-    int32_t bottom = 0;
-};
-
 // Where the finished frame goes (the window, a PNG, a test).
 class FrameSink {
   public:
@@ -37,7 +29,7 @@ class FrameSink {
     // window lost its contents (an expose, a resize, a new window) copies the whole
     // frame, which is what this default does.
     virtual void present_changed(const DrawSurface& back_buffer, int32_t width, int32_t height,
-                                 FrameRect changed) {
+                                 Rect changed) {
         (void)changed;
         present(back_buffer, width, height);
     }
@@ -46,7 +38,7 @@ class FrameSink {
     friend void paint_frame(Scene& scene, FrameSink& sink);
     // What the last frame presented here drew over the snapshot; everything before the
     // first.
-    FrameRect last_drawn_{0, 0, INT32_MAX, INT32_MAX};
+    Rect last_drawn_ = DrawSurface::ALL_DAMAGED;
 };
 
 void paint_frame(Scene& scene, FrameSink& sink);

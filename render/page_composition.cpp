@@ -29,15 +29,11 @@ void image_size(const WorldQuad& quad, int32_t& width, int32_t& height) {
 
 // Copies the top-left part of the bitmap that fits; the rest of the surface stays black.
 void copy_top_left(DrawSurface& dst, const BitmapImage& bitmap) {
-    if (dst.pixels == nullptr || bitmap.pixels == nullptr || bitmap.width <= 0 ||
-        bitmap.height <= 0)
-        return;
-    const int32_t w = std::min(dst.width, bitmap.width);
-    const int32_t h = std::min(dst.height, bitmap.height);
-    for (int32_t y = 0; y < h; ++y) {
-        const uint32_t* src = bitmap.pixels + storage_index(bitmap.width, bitmap.height, 0, y);
-        std::copy_n(src, w, dst.pixels + storage_index(dst.width, dst.height, 0, y));
-    }
+    if (bitmap.pixels == nullptr || bitmap.width <= 0 || bitmap.height <= 0) return;
+    const std::size_t words =
+        static_cast<std::size_t>(bitmap.width) * static_cast<std::size_t>(bitmap.height);
+    block_copy(dst, 0, 0, bitmap.width, bitmap.height,
+               SourceImage{{bitmap.pixels, words}, bitmap.width, bitmap.height}, 0, 0);
 }
 
 void draw_box(Scene& scene, const BoxRecord& box, ElementSpace space) {

@@ -1,5 +1,5 @@
 #pragma once
-// The elements of page 1: painted once into page_surface, and in every front-facing
+// The elements of one page: painted once into page_surface, and in every front-facing
 // frame in perspective onto back_buffer.
 #include "content/element_tables.h"
 #include "render/bitmap_library.h"

@@ -31,6 +31,7 @@ struct Scene {
     DrawSurface back_buffer;      // overlay size
     int32_t overlay_width = 1024;
     int32_t overlay_height = 768;
+    int32_t page = 1; // the page shown, from 1; one past the publication shows bare paper
 
     PageSize page_size() const {
         const PublicationHeader& h = publication.header;

@@ -19,21 +19,23 @@ void set_up_overlay(Scene& scene, int32_t width, int32_t height, SurfaceStorage&
     scene.view.centre_y = height / 2;
 }
 
-void set_up_page(Scene& scene, std::span<const uint8_t> publication, SurfaceStorage& storage) {
+void set_up_page(Scene& scene, std::span<const uint8_t> publication, DiagnosticSink* sink,
+                 SurfaceStorage& storage) {
     scene.publication.header.page_width = PAGE_SURFACE_WIDTH;
     scene.publication.header.page_height = PAGE_SURFACE_HEIGHT;
     storage.make(scene.page_surface, PAGE_SURFACE_WIDTH, PAGE_SURFACE_HEIGHT);
-    load_publication(scene.publication, publication);
+    load_publication(scene.publication, publication, sink);
     storage.make(scene.video_surface, VIDEO_WIDTH, VIDEO_HEIGHT);
 }
 
 void set_up_images(Scene& scene, BitmapLibrary& bitmaps) {
-    create_image_surfaces(scene, 1, bitmaps);
+    create_image_surfaces(scene, scene.page, bitmaps);
 }
 
-void set_up_scene(Scene& scene, std::span<const uint8_t> publication, BitmapLibrary& bitmaps) {
+void set_up_scene(Scene& scene, std::span<const uint8_t> publication, BitmapLibrary& bitmaps,
+                  DiagnosticSink* sink) {
     set_up_overlay(scene, scene.overlay_width, scene.overlay_height);
-    set_up_page(scene, publication);
+    set_up_page(scene, publication, sink);
     set_up_images(scene, bitmaps);
 }
 

@@ -17,15 +17,17 @@ void set_up_overlay(Scene& scene, int32_t width, int32_t height,
                     SurfaceStorage& storage = owned_storage());
 // page_surface at its fixed size, which the header takes before the publication is
 // loaded into it (a SIZE there changes the header, never the surface), and
-// video_surface.
-void set_up_page(Scene& scene, std::span<const uint8_t> publication,
+// video_surface. The sink, when given, hears the loader's warnings.
+void set_up_page(Scene& scene, std::span<const uint8_t> publication, DiagnosticSink* sink = nullptr,
                  SurfaceStorage& storage = owned_storage());
-// The image surfaces of page 1, from the loaded publication.
+// The image surfaces of the page shown (scene.page), from the loaded publication.
 void set_up_images(Scene& scene, BitmapLibrary& bitmaps);
 
-// The three steps in order, at the overlay size the fresh Scene holds. The desktop
-// snapshot and back_buffer start black.
-void set_up_scene(Scene& scene, std::span<const uint8_t> publication, BitmapLibrary& bitmaps);
+// The three steps in order, at the overlay size and the page the fresh Scene holds. The
+// desktop snapshot and back_buffer start black. The sink, when given, hears the
+// loader's and the bitmaps' warnings.
+void set_up_scene(Scene& scene, std::span<const uint8_t> publication, BitmapLibrary& bitmaps,
+                  DiagnosticSink* sink = nullptr);
 
 // back_buffer as the desktop snapshot, over the overlay: what every frame leaves.
 void reset_back_buffer(Scene& scene);

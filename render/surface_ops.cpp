@@ -32,14 +32,21 @@ uint32_t* row_of(DrawSurface& s, int64_t y) {
     return s.pixels + storage_index(s.width, s.height, 0, static_cast<int32_t>(y));
 }
 
-const uint32_t* row_of(const DrawSurface& s, int64_t y) {
-    return s.pixels + storage_index(s.width, s.height, 0, static_cast<int32_t>(y));
+// A source holds every word its size names.
+bool usable(const SourceImage& s) {
+    return s.pixels.data() != nullptr && s.width > 0 && s.height > 0 &&
+           s.pixels.size() >=
+               static_cast<std::size_t>(s.width) * static_cast<std::size_t>(s.height);
+}
+
+const uint32_t* row_of(const SourceImage& s, int64_t y) {
+    return s.pixels.data() + storage_index(s.width, s.height, 0, static_cast<int32_t>(y));
 }
 
 // Damage for a half-open rectangle already clipped to the surface.
 void damage(DrawSurface& s, int64_t left, int64_t top, int64_t right, int64_t bottom) {
-    s.add_damage(static_cast<int32_t>(left), static_cast<int32_t>(top), static_cast<int32_t>(right),
-                 static_cast<int32_t>(bottom));
+    s.add_damage({static_cast<int32_t>(left), static_cast<int32_t>(top),
+                  static_cast<int32_t>(right), static_cast<int32_t>(bottom)});
 }
 
 // One edge of the path walked down the rows it spans: the first pixel column at or
@@ -224,6 +231,11 @@ void pattern_fill(DrawSurface& dst, int32_t x, int32_t y, int32_t width, int32_t
 
 void block_copy(DrawSurface& dst, int32_t dx, int32_t dy, int32_t width, int32_t height,
                 const DrawSurface& src, int32_t sx, int32_t sy) {
+    block_copy(dst, dx, dy, width, height, source_image(src), sx, sy);
+}
+
+void block_copy(DrawSurface& dst, int32_t dx, int32_t dy, int32_t width, int32_t height,
+                const SourceImage& src, int32_t sx, int32_t sy) {
     if (!usable(dst) || !usable(src) || width <= 0 || height <= 0) return;
     // Offsets (from the rectangle's top-left) that land inside both surfaces.
     const int64_t c0 = std::max<int64_t>({0, -static_cast<int64_t>(dx), -static_cast<int64_t>(sx)});
@@ -236,7 +248,7 @@ void block_copy(DrawSurface& dst, int32_t dx, int32_t dy, int32_t width, int32_t
     const std::size_t bytes = static_cast<std::size_t>(c1 - c0) * sizeof(uint32_t);
     // A copy within one surface moving down the image walks upward from the bottom, so
     // no source row is overwritten before it is read.
-    const bool reverse = dst.pixels == src.pixels && dy > sy;
+    const bool reverse = dst.pixels == src.pixels.data() && dy > sy;
     damage(dst, dx + c0, dy + r0, dx + c1, dy + r1);
     for (int64_t k = 0; k < r1 - r0; ++k) {
         const int64_t r = reverse ? r1 - 1 - k : r0 + k;

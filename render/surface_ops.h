@@ -19,6 +19,10 @@ void pattern_fill(DrawSurface& dst, int32_t x, int32_t y, int32_t width, int32_t
 // BitBlt with SRCCOPY: width x height pixels from (sx, sy) of src to (dx, dy) of dst.
 void block_copy(DrawSurface& dst, int32_t dx, int32_t dy, int32_t width, int32_t height,
                 const DrawSurface& src, int32_t sx, int32_t sy);
+// The same from a picture that is not a surface (a source holding fewer words than its
+// size names copies nothing).
+void block_copy(DrawSurface& dst, int32_t dx, int32_t dy, int32_t width, int32_t height,
+                const SourceImage& src, int32_t sx, int32_t sy);
 
 // BeginPath, MoveTo S1, LineTo S2, S3, S4, S1, CloseFigure, EndPath, StrokeAndFillPath
 // with a solid brush of fill_colour and a one-pixel solid pen of outline_colour

@@ -24,8 +24,8 @@ void damage_walk(DrawSurface& dst, int64_t lowest, int64_t highest, int64_t left
         left = 0;
         right = w - 1;
     }
-    dst.add_damage(static_cast<int32_t>(left), static_cast<int32_t>(h - 1 - highest / w),
-                   static_cast<int32_t>(right + 1), static_cast<int32_t>(h - lowest / w));
+    dst.add_damage({static_cast<int32_t>(left), static_cast<int32_t>(h - 1 - highest / w),
+                    static_cast<int32_t>(right + 1), static_cast<int32_t>(h - lowest / w)});
 }
 
 // One line after classification and clamping: where it starts, how it moves and how

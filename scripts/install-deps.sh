@@ -11,10 +11,12 @@ packages=(
     qt6-base-dev libgl-dev
     xvfb xdotool imagemagick x11-utils fonts-dejavu-core
     openbox x11-xserver-utils python3
-    # The 32-bit Windows program: MinGW-w64 (windres from binutils), the stb image
-    # writer, GoogleTest's sources, and Wine with its 32-bit half to run it all.
+    libcli11-dev libstb-dev
+    help2man lintian desktop-file-utils dpkg-dev fakeroot file
+    # The 32-bit Windows program: MinGW-w64 (windres from binutils), GoogleTest's
+    # sources, and Wine with its 32-bit half to run it all.
     g++-mingw-w64-i686 g++-mingw-w64-i686-posix mingw-w64-i686-dev binutils-mingw-w64-i686
-    libstb-dev googletest
+    googletest
     wine wine32:i386
     # Wine's own fonts (Marlett draws the window captions' buttons); only recommended.
     fonts-wine

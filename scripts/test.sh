@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
-# Builds and runs every test: the release build (unit, property and end-to-end tests),
-# the same tests under the address and undefined-behaviour sanitizers, and each
-# libFuzzer target for a bounded time.
+# Checks that every layer includes only the layers below it (scripts/check-layers.py),
+# then builds and runs every test: the release build (unit, property and end-to-end
+# tests), the Debian package installed and run (as root), the 32-bit Windows program
+# (MinGW-w64, its tests under Wine, and the same pixels and publications as the Linux
+# build's), the same tests under the address and undefined-behaviour sanitizers, and
+# each libFuzzer target for a bounded time.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=$(nproc)
@@ -10,9 +13,17 @@ fuzz_seconds=${ZEMBRIK_FUZZ_SECONDS:-60}
 # code, not on luck; set ZEMBRIK_FUZZ_SEED to explore elsewhere.
 fuzz_seed=${ZEMBRIK_FUZZ_SEED:-1}
 
+python3 scripts/check-layers.py
+
 cmake --preset release
 cmake --build --preset release -j "$jobs"
 ctest --preset release -j "$jobs"
+scripts/test-package.sh build/release
+
+cmake --preset windows
+cmake --build --preset windows -j "$jobs"
+ctest --preset windows -j "$jobs"
+scripts/compare-targets.sh build/release build/windows
 
 cmake --preset asan
 cmake --build --preset asan -j "$jobs"

@@ -3,14 +3,106 @@
 #include "render/page_composition.h"
 #include "render/scene_setup.h"
 #include "shell/app.h"
+#include "shell/author_pictures.h"
 #include "shell/control_panel.h"
 #include "shell/overlay.h"
 
 #include <memory>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace zembrik {
 
-Application::Application(Port& port) : port_(port) {}
+namespace {
+
+// The automatic timer runs the automatic steps; any other timer follows the cursor.
+TickKind tick_kind_of_timer(int32_t timer_id) {
+    return timer_id == AUTO_TIMER_ID ? TickKind::automatic : TickKind::cursor;
+}
+
+} // namespace
+
+Application::Application(Port& port, LaunchOptions options, MessageOut* messages)
+    : port_(port), options_(std::move(options)),
+      messages_(messages != nullptr ? *messages : stderr_messages_) {}
+
+bool Application::open_page_file() {
+    if (options_.page < 1) {
+        messages_.say("zembrik: page " + std::to_string(options_.page) + ": pages count from 1\n");
+        return false;
+    }
+    if (options_.publication_path.empty()) return true;
+    const PageRead read = read_page_file(port_.files(), options_.publication_path, page_file_);
+    if (read == PageRead::unreadable) {
+        messages_.say("zembrik: cannot read " + options_.publication_path + "\n");
+        return false;
+    }
+    // Caught in the middle of a save: shown as read, and reloaded once the save ends.
+    if (read == PageRead::changing) page_file_.stamp = FileStamp{};
+    return true;
+}
+
+void Application::make_author_images(CollectingSink& sink) {
+    AuthorPictures pictures(scene.publication, page_folder(page_file_.path), port_.files(),
+                            port_.picture_decoder(), port_.bitmaps(), sink);
+    set_up_images(scene, pictures);
+    std::vector<StampedPath> watched{{page_file_.path, page_file_.stamp}};
+    for (StampedPath& p : pictures.files_read())
+        watched.push_back(std::move(p));
+    watch_files(reload, watched);
+    messages_.say(warning_lines(page_file_.path, scene.publication.text(), sink.warnings));
+    say_page_past_end();
+}
+
+void Application::say_page_past_end() {
+    const int32_t pages = scene.publication.header.page_count;
+    if (pages <= 0 || scene.page <= pages) return;
+    messages_.say("zembrik: page " + std::to_string(scene.page) + " is past the last page (" +
+                  std::to_string(pages) + "); showing bare paper\n");
+}
+
+void Application::poll_page(uint32_t time_ms) {
+    if (reload.files.empty()) return;
+    switch (poll_files(reload, port_.files(), time_ms)) {
+    case ReloadStep::none:
+        return;
+    case ReloadStep::still_writing:
+        messages_.say("zembrik: " + page_file_.path +
+                      " or a picture of it is still being written; keeping the last good page\n");
+        return;
+    case ReloadStep::reload:
+        reload_page();
+        return;
+    }
+}
+
+void Application::reload_page() {
+    PageFile file;
+    const PageRead read = read_page_file(port_.files(), page_file_.path, file);
+    if (read != PageRead::read) {
+        if (read == PageRead::changing) reload.attempted = false; // try again next poll
+        if (reload_failed(reload)) {
+            messages_.say(
+                "zembrik: " + std::string(read == PageRead::changing ? "" : "cannot read ") +
+                page_file_.path + (read == PageRead::changing ? " is still being written" : "") +
+                "; keeping the last good page\n");
+        }
+        return;
+    }
+    page_file_ = std::move(file);
+    // A fresh publication, as start-up makes it: nothing of the old page stays behind.
+    Publication fresh;
+    fresh.header.page_width = PAGE_SURFACE_WIDTH;
+    fresh.header.page_height = PAGE_SURFACE_HEIGHT;
+    CollectingSink sink;
+    load_publication(fresh, page_file_.bytes, &sink);
+    release_image_surfaces(scene);
+    scene.publication = std::move(fresh);
+    messages_.say("zembrik: reloaded " + page_file_.path + "\n");
+    // New image surfaces mark the page for a fresh composition; the view stays as it is.
+    make_author_images(sink);
+}
 
 void Application::start_up() {
     port_.attach(*this);
@@ -32,10 +124,23 @@ void Application::start_up() {
         port_.create_edit_field(field.client, field.control_id);
     }
 
-    set_up_page(scene, port_.publication_resource(), port_.surface_storage());
+    scene.page = options_.page;
+    CollectingSink sink;
+    if (page_file_.path.empty()) {
+        set_up_page(scene, port_.publication_resource(), nullptr, port_.surface_storage());
+    } else {
+        set_up_page(scene, page_file_.bytes, &sink, port_.surface_storage());
+    }
     start_video(video);
+    if (!options_.clip_path.empty()) video.file_name = options_.clip_path.c_str();
     open_video(video, port_.clip_decoder());
-    set_up_images(scene, port_.bitmaps());
+
+    if (page_file_.path.empty()) {
+        set_up_images(scene, port_.bitmaps());
+        say_page_past_end();
+    } else {
+        make_author_images(sink);
+    }
     shell.started = 1;
 
     port_.show_panel();
@@ -50,7 +155,8 @@ void Application::on_timer(int32_t timer_id, uint32_t time_ms) {
     // A timer that an adapter lets outlive the panel must not draw with the released
     // page surface.
     if (shell.panel_alive == 0) return;
-    on_tick(scene.view, grab, tick, scene.geometry, timer_id, time_ms, *this);
+    poll_page(time_ms);
+    on_tick(scene.view, grab, tick, scene.geometry, tick_kind_of_timer(timer_id), time_ms, *this);
 }
 
 void Application::on_slider_moved(SliderRole slider) {
@@ -190,8 +296,18 @@ void Application::present(const DrawSurface& back_buffer, int32_t width, int32_t
 }
 
 int32_t app_main(Port& port) {
+    return app_main(port, LaunchOptions{});
+}
+
+int32_t app_main(Port& port, const LaunchOptions& options) {
+    StderrMessages messages;
+    return app_main(port, options, messages);
+}
+
+int32_t app_main(Port& port, const LaunchOptions& options, MessageOut& messages) {
     // Large (the scene holds the page composition's tables): on the heap.
-    auto app = std::make_unique<Application>(port);
+    auto app = std::make_unique<Application>(port, options, &messages);
+    if (!app->open_page_file()) return EXIT_UNREADABLE_PAGE;
     app->start_up();
     return app->run();
 }

@@ -2,12 +2,17 @@
 // The application: every record the program keeps, in one aggregate made on the heap,
 // and its answers to the port's events (the panel's window procedure, the overlay's
 // paint, the timers and the About box).
+#include "content/warning_report.h"
 #include "interaction/grab_mode.h"
 #include "interaction/tick.h"
 #include "platform/port.h"
 #include "render/frame.h"
 #include "render/scene.h"
 #include "shell/about_box.h"
+#include "shell/launch_options.h"
+#include "shell/live_reload.h"
+#include "shell/messages.h"
+#include "shell/page_file.h"
 #include "shell/video_clip.h"
 
 #include <cstdint>
@@ -25,8 +30,12 @@ class Application final : public PortEvents,
                           private GrabEffects,
                           private FrameSink {
   public:
-    explicit Application(Port& port);
+    // Messages go to standard error unless another sink is given; it must outlive this.
+    explicit Application(Port& port, LaunchOptions options = {}, MessageOut* messages = nullptr);
 
+    // Before any window: reads the page file that the options name, if any. False, after
+    // saying why, when there is none to read or the page number is below 1.
+    bool open_page_file();
     // Attaches to the port and runs the start-up sequence up to the start of the tick
     // timer; then run() runs the event loop and returns its exit code.
     void start_up();
@@ -38,6 +47,7 @@ class Application final : public PortEvents,
     ShellState shell;
     VideoClip video;
     AboutState about;
+    LiveReload reload;
 
     // PortEvents
     void on_timer(int32_t timer_id, uint32_t time_ms) override;
@@ -70,8 +80,21 @@ class Application final : public PortEvents,
     void present(const DrawSurface& back_buffer, int32_t width, int32_t height) override;
 
     void toggle_auto_spin();
+    // The image surfaces of the page shown, from the page file's own pictures; then
+    // watches the page file and those pictures, and says what the load found.
+    void make_author_images(CollectingSink& sink);
+    void say_page_past_end();
+    void poll_page(uint32_t time_ms);
+    void reload_page();
 
     Port& port_;
+    LaunchOptions options_;
+    StderrMessages stderr_messages_;
+    MessageOut& messages_;
+    PageFile page_file_; // empty path: the embedded publication
 };
+
+// app_main with messages somewhere else than standard error (the tests listen there).
+int32_t app_main(Port& port, const LaunchOptions& options, MessageOut& messages);
 
 } // namespace zembrik

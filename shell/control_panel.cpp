@@ -1,14 +1,12 @@
 #include "shell/control_panel.h"
 
-#include "interaction/tick.h"
-
 namespace zembrik {
 
 PanelSpec panel_spec(ScreenSize screen) {
     PanelSpec spec;
     spec.caption = PANEL_CAPTION;
-    spec.outer = {screen.width - PANEL_RIGHT_OFFSET, screen.height - PANEL_BOTTOM_OFFSET,
-                  PANEL_OUTER_WIDTH, PANEL_OUTER_HEIGHT};
+    spec.outer = rect_at(screen.width - PANEL_RIGHT_OFFSET, screen.height - PANEL_BOTTOM_OFFSET,
+                         PANEL_OUTER_WIDTH, PANEL_OUTER_HEIGHT);
     spec.menu_title = ABOUT_MENU_TITLE;
     spec.menu_item = ABOUT_MENU_ITEM;
     spec.menu_command = ABOUT_COMMAND;
@@ -18,7 +16,8 @@ PanelSpec panel_spec(ScreenSize screen) {
 void apply_turn_slider(ViewState& view, int32_t position) {
     view.turn_angle = position;
     view.turn_side = view.turn_angle > TURN_SIDE_LIMIT ? TurnSide::right : TurnSide::left;
-    if (static_cast<uint32_t>(view.turn_angle) > TURN_WRAP_LIMIT) view.turn_angle = 0;
+    if (static_cast<uint32_t>(view.turn_angle) > static_cast<uint32_t>(MAX_TURN_ANGLE))
+        view.turn_angle = 0;
 }
 
 } // namespace zembrik

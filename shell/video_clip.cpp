@@ -7,10 +7,12 @@
 
 namespace zembrik {
 
-void start_video(VideoClip& clip) { clip = VideoClip{}; }
+void start_video(VideoClip& clip) {
+    clip = VideoClip{};
+}
 
 void open_video(VideoClip& clip, ClipDecoder& decoder) {
-    clip.has_stream = decoder.open(clip.file_name);
+    clip.has_stream = decoder.open(clip.file_name, VIDEO_WIDTH, VIDEO_HEIGHT);
 }
 
 void start_video_clock(VideoClip& clip, uint32_t time_ms) {
@@ -47,8 +49,8 @@ void draw_video_frame(const VideoClip& clip, ClipDecoder& decoder, DrawSurface& 
     if (width <= 0 || height <= 0) return;
     const uint32_t* src = frame.top_row;
     for (int32_t y = 0; y < height; ++y, src += frame.stride) {
-        uint32_t* dst = video_surface.pixels +
-                        storage_index(video_surface.width, video_surface.height, 0, y);
+        uint32_t* dst =
+            video_surface.pixels + storage_index(video_surface.width, video_surface.height, 0, y);
         std::memcpy(dst, src, static_cast<std::size_t>(width) * sizeof(uint32_t));
     }
 }

@@ -43,7 +43,7 @@ struct Rig {
     Presenter presenter{port};
     Rig() {
         port.attach(presenter);
-        port.create_overlay({0, 0, 1024, 768});
+        port.create_overlay(rect_at(0, 0, 1024, 768));
         QApplication::processEvents(); // let the window show
     }
 };

@@ -39,7 +39,7 @@ class WindowSink final : public FrameSink {
         std::memcpy(window.data(), back_buffer.pixels, back_buffer.pixel_count() * 4);
     }
     void present_changed(const DrawSurface& back_buffer, int32_t width, int32_t height,
-                         FrameRect changed) override {
+                         Rect changed) override {
         if (changed.left >= changed.right || changed.top >= changed.bottom) return;
         if (whole_rows_) {
             // Rows are stored bottom-up: image rows top..bottom-1 are one contiguous run.

@@ -65,7 +65,7 @@ template <int STEP> void repack_row(const uint8_t* src, uint32_t* dst, int32_t w
 #if (defined(__x86_64__) || defined(__i386__)) && (defined(__GNUC__) || defined(__clang__))
 // Four 24-bit pixels a step with one byte shuffle, where the processor has SSSE3.
 __attribute__((target("ssse3"))) void repack_row_bgr24_ssse3(const uint8_t* src, uint32_t* dst,
-                                                           int32_t width) {
+                                                             int32_t width) {
     const __m128i order = _mm_setr_epi8(0, 1, 2, -128, 3, 4, 5, -128, 6, 7, 8, -128, 9, 10, 11,
                                         -128); // -128: a zero byte
     int32_t x = 0;
@@ -78,26 +78,32 @@ __attribute__((target("ssse3"))) void repack_row_bgr24_ssse3(const uint8_t* src,
     repack_row<3>(src + 3 * x, dst + x, width - x);
 }
 
-bool has_ssse3() { return __builtin_cpu_supports("ssse3"); }
+bool has_ssse3() {
+    return __builtin_cpu_supports("ssse3");
+}
 #else
 void repack_row_bgr24_ssse3(const uint8_t* src, uint32_t* dst, int32_t width) {
     repack_row<3>(src, dst, width);
 }
-bool has_ssse3() { return false; }
+bool has_ssse3() {
+    return false;
+}
 #endif
 
 } // namespace
 
-FfmpegClipDecoder::FfmpegClipDecoder(int32_t crop_width, int32_t crop_height)
-    : crop_width_(std::clamp(crop_width, 1, MAX_CLIP_SIDE)),
-      crop_height_(std::clamp(crop_height, 1, MAX_CLIP_SIDE)), ssse3_(has_ssse3()) {
+FfmpegClipDecoder::FfmpegClipDecoder() : ssse3_(has_ssse3()) {
     quiet_ffmpeg_log();
 }
 
-FfmpegClipDecoder::~FfmpegClipDecoder() { close(); }
-
-bool FfmpegClipDecoder::open(const char* file_name) {
+FfmpegClipDecoder::~FfmpegClipDecoder() {
     close();
+}
+
+bool FfmpegClipDecoder::open(const char* file_name, int32_t crop_width, int32_t crop_height) {
+    close();
+    crop_width_ = std::clamp(crop_width, 1, MAX_CLIP_SIDE);
+    crop_height_ = std::clamp(crop_height, 1, MAX_CLIP_SIDE);
     if (file_name == nullptr || *file_name == '\0') return false;
 
     // The file is outside input: read it as AVI and nothing else, through the file
@@ -297,7 +303,8 @@ bool FfmpegClipDecoder::convert(const AVFrame& frame) {
     // The unused top byte of each word is not always written as zero.
     for (int32_t y = 0; y < height; ++y) {
         uint32_t* row = pixels_.data() + static_cast<std::size_t>(y) * buffer_stride_;
-        for (int32_t x = 0; x < width; ++x) row[x] &= 0x00FFFFFFu;
+        for (int32_t x = 0; x < width; ++x)
+            row[x] &= 0x00FFFFFFu;
     }
     shown_width_ = width;
     shown_height_ = height;

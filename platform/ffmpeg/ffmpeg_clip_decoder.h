@@ -3,7 +3,6 @@
 // converts the top-left part of each frame that the inset needs into one buffer that
 // is allocated when the clip opens.
 #include "platform/port.h"
-#include "render/frame.h"
 
 #include <cstdint>
 #include <vector>
@@ -29,14 +28,14 @@ class FfmpegClipDecoder final : public ClipDecoder {
     // one block more, so those stores stay inside it.
     static constexpr int32_t SCALER_BLOCK_PIXELS = 16;
 
-    // crop_width x crop_height: the top-left part of each frame that is converted.
-    explicit FfmpegClipDecoder(int32_t crop_width = VIDEO_WIDTH,
-                               int32_t crop_height = VIDEO_HEIGHT);
+    FfmpegClipDecoder();
     ~FfmpegClipDecoder() override;
     FfmpegClipDecoder(const FfmpegClipDecoder&) = delete;
     FfmpegClipDecoder& operator=(const FfmpegClipDecoder&) = delete;
 
-    bool open(const char* file_name) override;
+    // crop_width x crop_height (clamped into 1..MAX_CLIP_SIDE): the top-left part of
+    // each frame that is converted.
+    bool open(const char* file_name, int32_t crop_width, int32_t crop_height) override;
     bool decode(uint32_t index, ClipFrame& out) override;
     void close() override;
 
@@ -52,8 +51,8 @@ class FfmpegClipDecoder final : public ClipDecoder {
     bool convert(const AVFrame& frame);
     int64_t key_frame_at_or_before(int64_t target) const;
 
-    int32_t crop_width_;
-    int32_t crop_height_;
+    int32_t crop_width_ = 1;
+    int32_t crop_height_ = 1;
     bool ssse3_; // the processor can repack 24-bit rows with byte shuffles
     AVFormatContext* format_ = nullptr;
     AVCodecContext* codec_ = nullptr;

@@ -1,5 +1,6 @@
 #include "platform/headless/headless_port.h"
 
+#include "render/surface_ops.h"
 #include "resources/bitmaps/embedded_bitmaps.h"
 #include "resources/resource_table.h"
 
@@ -21,83 +22,24 @@ int32_t role(SliderRole s) {
 
 const char* op_name(PortOp op) {
     switch (op) {
-    case PortOp::attach:
-        return "attach";
-    case PortOp::run_event_loop:
-        return "run_event_loop";
-    case PortOp::screen_size:
-        return "screen_size";
-    case PortOp::milliseconds:
-        return "milliseconds";
-    case PortOp::publication_resource:
-        return "publication_resource";
-    case PortOp::bitmaps:
-        return "bitmaps";
-    case PortOp::clip_decoder:
-        return "clip_decoder";
-    case PortOp::create_panel:
-        return "create_panel";
-    case PortOp::create_slider:
-        return "create_slider";
-    case PortOp::slider_position:
-        return "slider_position";
-    case PortOp::create_button:
-        return "create_button";
-    case PortOp::create_edit_field:
-        return "create_edit_field";
-    case PortOp::set_hit_field_text:
-        return "set_hit_field_text";
-    case PortOp::show_panel:
-        return "show_panel";
-    case PortOp::create_overlay:
-        return "create_overlay";
-    case PortOp::snapshot_screen:
-        return "snapshot_screen";
-    case PortOp::present:
-        return "present";
-    case PortOp::repaint:
-        return "repaint";
-    case PortOp::start_timer:
-        return "start_timer";
-    case PortOp::kill_timer:
-        return "kill_timer";
-    case PortOp::cursor_position:
-        return "cursor_position";
-    case PortOp::move_cursor_absolute:
-        return "move_cursor_absolute";
-    case PortOp::capture_mouse:
-        return "capture_mouse";
-    case PortOp::release_capture:
-        return "release_capture";
-    case PortOp::set_topmost:
-        return "set_topmost";
-    case PortOp::set_focus:
-        return "set_focus";
-    case PortOp::show_arrow_cursor:
-        return "show_arrow_cursor";
-    case PortOp::run_about_box:
-        return "run_about_box";
-    case PortOp::end_about_box:
-        return "end_about_box";
-    case PortOp::post_quit:
-        return "post_quit";
+#define ZEMBRIK_PORT_OP_NAME(name, query)                                                          \
+    case PortOp::name:                                                                             \
+        return #name;
+        ZEMBRIK_PORT_OPS(ZEMBRIK_PORT_OP_NAME)
+#undef ZEMBRIK_PORT_OP_NAME
     }
     return "?";
 }
 
 bool is_query(PortOp op) {
     switch (op) {
-    case PortOp::screen_size:
-    case PortOp::milliseconds:
-    case PortOp::publication_resource:
-    case PortOp::bitmaps:
-    case PortOp::clip_decoder:
-    case PortOp::slider_position:
-    case PortOp::cursor_position:
-        return true;
-    default:
-        return false;
+#define ZEMBRIK_PORT_OP_QUERY(name, query)                                                         \
+    case PortOp::name:                                                                             \
+        return query;
+        ZEMBRIK_PORT_OPS(ZEMBRIK_PORT_OP_QUERY)
+#undef ZEMBRIK_PORT_OP_QUERY
     }
+    return false;
 }
 
 std::string to_string(const PortCall& c) {
@@ -219,8 +161,7 @@ void HeadlessPort::menu_command(int32_t command) {
 
 void HeadlessPort::panel_mouse(MouseMessage message, int32_t x, int32_t y) {
     if (!panel_input()) return;
-    const uint32_t lparam = (static_cast<uint32_t>(y) << 16) | (static_cast<uint32_t>(x) & 0xFFFFu);
-    events_->on_panel_mouse(message, lparam);
+    events_->on_panel_mouse(message, pack_mouse_lparam(x, y));
 }
 
 void HeadlessPort::expose_overlay() {
@@ -286,9 +227,19 @@ ClipDecoder& HeadlessPort::clip_decoder() {
     return config_.decoder != nullptr ? *config_.decoder : no_decoder_;
 }
 
+FileAccess& HeadlessPort::files() {
+    record(PortOp::files);
+    return config_.files != nullptr ? *config_.files : std_files_;
+}
+
+PictureDecoder& HeadlessPort::picture_decoder() {
+    record(PortOp::picture_decoder);
+    return picture_decoder_;
+}
+
 void HeadlessPort::create_panel(const PanelSpec& spec) {
     const Rect& r = spec.outer;
-    record(PortOp::create_panel, r.x, r.y, r.width, r.height, spec.menu_command);
+    record(PortOp::create_panel, r.left, r.top, r.width(), r.height(), spec.menu_command);
     caption_ = spec.caption;
     menu_title_ = spec.menu_title;
     menu_item_ = spec.menu_item;
@@ -318,12 +269,14 @@ int32_t HeadlessPort::slider_position(SliderRole slider) {
 }
 
 void HeadlessPort::create_button(Rect client, int32_t control_id, const char* text) {
-    record(PortOp::create_button, control_id, client.x, client.y, client.width, client.height);
+    record(PortOp::create_button, control_id, client.left, client.top, client.width(),
+           client.height());
     buttons_.push_back({client, control_id, text != nullptr ? text : ""});
 }
 
 void HeadlessPort::create_edit_field(Rect client, int32_t control_id) {
-    record(PortOp::create_edit_field, control_id, client.x, client.y, client.width, client.height);
+    record(PortOp::create_edit_field, control_id, client.left, client.top, client.width(),
+           client.height());
     edit_fields_.push_back({client, control_id, ""});
 }
 
@@ -342,9 +295,10 @@ void HeadlessPort::show_panel() {
 }
 
 Rect HeadlessPort::create_overlay(Rect requested) {
-    record(PortOp::create_overlay, requested.x, requested.y, requested.width, requested.height);
+    record(PortOp::create_overlay, requested.left, requested.top, requested.width(),
+           requested.height());
     overlay_created_ = true;
-    return config_.created_overlay.width != 0 ? config_.created_overlay : requested;
+    return config_.created_overlay.width() != 0 ? config_.created_overlay : requested;
 }
 
 void HeadlessPort::snapshot_screen(int32_t x, int32_t y, DrawSurface& into) {
@@ -371,13 +325,7 @@ void HeadlessPort::present(const DrawSurface& back_buffer, int32_t width, int32_
     const int32_t w = std::clamp(width, 0, back_buffer.width);
     const int32_t h = std::clamp(height, 0, back_buffer.height);
     if (last_frame_.width != w || last_frame_.height != h) create_surface(last_frame_, w, h);
-    if (back_buffer.pixels != nullptr) {
-        for (int32_t row = 0; row < h; ++row) {
-            const uint32_t* src =
-                back_buffer.pixels + storage_index(back_buffer.width, back_buffer.height, 0, row);
-            std::copy(src, src + w, last_frame_.pixels + storage_index(w, h, 0, row));
-        }
-    }
+    block_copy(last_frame_, 0, 0, w, h, back_buffer, 0, 0);
     if (on_present) on_present(last_frame_);
 }
 
@@ -418,9 +366,8 @@ ScreenPoint HeadlessPort::cursor_position() {
 
 void HeadlessPort::move_cursor_absolute(int32_t ax, int32_t ay) {
     record(PortOp::move_cursor_absolute, ax, ay);
-    // 0..65535 spans the primary screen in each axis.
-    cursor_.x = static_cast<int32_t>((static_cast<int64_t>(ax) * config_.screen.width) >> 16);
-    cursor_.y = static_cast<int32_t>((static_cast<int64_t>(ay) * config_.screen.height) >> 16);
+    cursor_.x = absolute_to_pixel(ax, config_.screen.width);
+    cursor_.y = absolute_to_pixel(ay, config_.screen.height);
 }
 
 void HeadlessPort::capture_mouse() {

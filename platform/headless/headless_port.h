@@ -2,8 +2,10 @@
 // A scripted port for tests and the frame tools: a fake screen with a desktop picture,
 // a cursor, timers on the script's clock, injected panel and About box events, the
 // last presented frame, and a compact log of every port call.
+#include "platform/files/std_file_access.h"
 #include "platform/port.h"
 #include "render/draw_surface.h"
+#include "resources/bitmaps/picture_decoder.h"
 
 #include <array>
 #include <cstdint>
@@ -15,37 +17,46 @@
 
 namespace zembrik {
 
+// Every call of the port, once: its name, and whether it only asks (screen size, time,
+// cursor, slider position, resources) rather than acts.
+#define ZEMBRIK_PORT_OPS(X)                                                                        \
+    X(attach, false)                                                                               \
+    X(run_event_loop, false)                                                                       \
+    X(screen_size, true)                                                                           \
+    X(milliseconds, true)                                                                          \
+    X(publication_resource, true)                                                                  \
+    X(bitmaps, true)                                                                               \
+    X(clip_decoder, true)                                                                          \
+    X(files, true)                                                                                 \
+    X(picture_decoder, true)                                                                       \
+    X(create_panel, false)                                                                         \
+    X(create_slider, false)                                                                        \
+    X(slider_position, true)                                                                       \
+    X(create_button, false)                                                                        \
+    X(create_edit_field, false)                                                                    \
+    X(set_hit_field_text, false)                                                                   \
+    X(show_panel, false)                                                                           \
+    X(create_overlay, false)                                                                       \
+    X(snapshot_screen, false)                                                                      \
+    X(present, false)                                                                              \
+    X(repaint, false)                                                                              \
+    X(start_timer, false)                                                                          \
+    X(kill_timer, false)                                                                           \
+    X(cursor_position, true)                                                                       \
+    X(move_cursor_absolute, false)                                                                 \
+    X(capture_mouse, false)                                                                        \
+    X(release_capture, false)                                                                      \
+    X(set_topmost, false)                                                                          \
+    X(set_focus, false)                                                                            \
+    X(show_arrow_cursor, false)                                                                    \
+    X(run_about_box, false)                                                                        \
+    X(end_about_box, false)                                                                        \
+    X(post_quit, false)
+
 enum class PortOp : uint8_t {
-    attach,
-    run_event_loop,
-    screen_size,
-    milliseconds,
-    publication_resource,
-    bitmaps,
-    clip_decoder,
-    create_panel,
-    create_slider,
-    slider_position,
-    create_button,
-    create_edit_field,
-    set_hit_field_text,
-    show_panel,
-    create_overlay,
-    snapshot_screen,
-    present,
-    repaint,
-    start_timer,
-    kill_timer,
-    cursor_position,
-    move_cursor_absolute,
-    capture_mouse,
-    release_capture,
-    set_topmost,
-    set_focus,
-    show_arrow_cursor,
-    run_about_box,
-    end_about_box,
-    post_quit,
+#define ZEMBRIK_PORT_OP_ENUMERATOR(name, query) name,
+    ZEMBRIK_PORT_OPS(ZEMBRIK_PORT_OP_ENUMERATOR)
+#undef ZEMBRIK_PORT_OP_ENUMERATOR
 };
 
 // One port call with up to five integer arguments (rectangles as x, y, w, h; window
@@ -63,7 +74,7 @@ bool is_query(PortOp op);
 // A clip decoder that has no file to open: the inset keeps its first pixels.
 class NoClipDecoder final : public ClipDecoder {
   public:
-    bool open(const char*) override { return false; }
+    bool open(const char*, int32_t, int32_t) override { return false; }
     bool decode(uint32_t, ClipFrame&) override { return false; }
     void close() override {}
 };
@@ -77,6 +88,7 @@ struct HeadlessConfig {
     BitmapLibrary* bitmaps = nullptr;     // null: the embedded bitmaps
     ClipDecoder* decoder = nullptr;       // null: a decoder that opens nothing
     SurfaceStorage* storage = nullptr;    // null: surfaces that own their pixels
+    FileAccess* files = nullptr;          // null: the real files, through the C library
 };
 
 struct HeadlessSlider {
@@ -164,6 +176,8 @@ class HeadlessPort final : public Port {
     SurfaceStorage& surface_storage() override {
         return config_.storage != nullptr ? *config_.storage : owned_storage();
     }
+    FileAccess& files() override;
+    PictureDecoder& picture_decoder() override;
     void create_panel(const PanelSpec& spec) override;
     void create_slider(SliderRole slider, Rect client, int32_t minimum, int32_t maximum,
                        int32_t position) override;
@@ -211,6 +225,8 @@ class HeadlessPort final : public Port {
     HeadlessConfig config_;
     std::unique_ptr<BitmapLibrary> own_bitmaps_;
     NoClipDecoder no_decoder_;
+    StdFileAccess std_files_;
+    FilePictureDecoder picture_decoder_;
     PortEvents* events_ = nullptr;
 
     std::vector<PortCall> calls_;

@@ -12,14 +12,13 @@
 namespace zembrik::qt {
 namespace {
 
-constexpr int32_t IDCANCEL = 2; // what Esc means to the application
-
 // Dialog units: a quarter of the font's average character width across, an eighth of
 // its height down.
 struct DialogUnits {
     int base_x = 0, base_y = 0;
     QRect map(const Rect& r) const {
-        return {r.x * base_x / 4, r.y * base_y / 8, r.width * base_x / 4, r.height * base_y / 8};
+        return {r.left * base_x / 4, r.top * base_y / 8, r.width() * base_x / 4,
+                r.height() * base_y / 8};
     }
 };
 
@@ -81,7 +80,7 @@ AboutBox::AboutBox(EventLink& link, const AboutBoxSpec& spec, const QIcon& icon,
 }
 
 void AboutBox::reject() {
-    if (link_.events != nullptr) link_.events->on_about_command(0, IDCANCEL);
+    if (link_.events != nullptr) link_.events->on_about_command(0, ABOUT_CANCEL_ID);
 }
 
 void AboutBox::closeEvent(QCloseEvent* event) {

@@ -3,12 +3,22 @@
 #include "platform/qt/qt_port.h"
 #include "resources/bitmaps/embedded_bitmaps.h"
 #include "shell/app.h"
+#include "shell/clip_lookup.h"
+#include "shell/launch_command_line.h"
 
 #include <QApplication>
 
 #include <cstdio>
+#include <string_view>
+#include <vector>
 
 int main(int argc, char** argv) {
+    // Read first, so --help, --version and mistakes need no display.
+    zembrik::LaunchOptions options;
+    const std::vector<std::string_view> args(argv + (argc > 0 ? 1 : 0), argv + argc);
+    if (const auto code = zembrik::finish_command_line(
+            zembrik::parse_viewer_command_line(args, options), "zembrik", zembrik::VIEWER_USAGE))
+        return *code;
     // An X11 program: it places its own windows and reads the desktop, which Wayland
     // allows no client; under XWayland it takes the X11 display.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && !qEnvironmentVariableIsEmpty("DISPLAY"))
@@ -22,13 +32,15 @@ int main(int argc, char** argv) {
     // Overlay pixels are screen pixels: the sheet's geometry is laid out in them.
     if (qEnvironmentVariableIsEmpty("QT_ENABLE_HIGHDPI_SCALING"))
         qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
-    // The command line is not interpreted, not even Qt's own options.
+    // Qt sees none of the arguments: its own options are not the program's.
     int qt_argc = argc > 0 ? 1 : 0;
     char* qt_argv[] = {argc > 0 ? argv[0] : nullptr, nullptr};
     QApplication application(qt_argc, qt_argv);
+    options.clip_path =
+        zembrik::find_clip(options.clip_path, QCoreApplication::applicationDirPath().toStdString());
 
     zembrik::EmbeddedBitmaps bitmaps;
     zembrik::FfmpegClipDecoder decoder;
     zembrik::qt::QtPort port(bitmaps, decoder);
-    return zembrik::app_main(port);
+    return zembrik::app_main(port, options);
 }

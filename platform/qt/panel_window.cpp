@@ -1,6 +1,6 @@
 #include "platform/qt/panel_window.h"
 
-#include "platform/qt/pixels.h"
+#include "vocabulary/vocabulary.h"
 
 #include <QCloseEvent>
 #include <QMenuBar>
@@ -65,8 +65,8 @@ PanelWindow::PanelWindow(EventLink& link, const PanelSpec& spec, const QIcon& ic
     layout->addWidget(client_);
 
     // Until the window manager tells its frame, assume none.
-    setFixedSize(outer_.width, outer_.height);
-    move(outer_.x, outer_.y);
+    setFixedSize(outer_.width(), outer_.height());
+    move(outer_.left, outer_.top);
 }
 
 void PanelWindow::show_at_outer() {
@@ -87,7 +87,7 @@ void PanelWindow::fit_frame() {
     const QRect inner = geometry();
     const QMargins margins(inner.left() - frame.left(), inner.top() - frame.top(),
                            frame.right() - inner.right(), frame.bottom() - inner.bottom());
-    const bool in_place = frame.topLeft() == QPoint(outer_.x, outer_.y);
+    const bool in_place = frame.topLeft() == QPoint(outer_.left, outer_.top);
     if (margins == applied_margins_ && in_place) {
         // A framed window in place is done; an unframed one may still get its frame.
         if (!margins.isNull()) placing_ = false;
@@ -95,10 +95,10 @@ void PanelWindow::fit_frame() {
     }
     --fits_left_;
     applied_margins_ = margins;
-    const int w = outer_.width - margins.left() - margins.right();
-    const int h = outer_.height - margins.top() - margins.bottom();
+    const int w = outer_.width() - margins.left() - margins.right();
+    const int h = outer_.height() - margins.top() - margins.bottom();
     if (w > 0 && h > 0) setFixedSize(w, h);
-    move(outer_.x, outer_.y); // a window's position is that of its frame
+    move(outer_.left, outer_.top); // a window's position is that of its frame
 }
 
 void PanelWindow::moveEvent(QMoveEvent* event) {

@@ -6,6 +6,7 @@
 #include "platform/qt/panel_window.h"
 #include "platform/qt/pixels.h"
 #include "resources/resource_table.h"
+#include "vocabulary/vocabulary.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -87,7 +88,7 @@ void QtPort::create_slider(SliderRole slider, Rect client, int32_t minimum, int3
                            int32_t position) {
     if (!panel_) return;
     auto* s = new QSlider(Qt::Horizontal, &panel_->client());
-    s->setGeometry(client.x, client.y, client.width, client.height);
+    s->setGeometry(client.left, client.top, client.width(), client.height());
     s->setRange(minimum, maximum);
     // A click on the groove moves a fifth of the range, as a Windows trackbar does.
     s->setPageStep((maximum - minimum) / 5 > 0 ? (maximum - minimum) / 5 : 1);
@@ -111,7 +112,7 @@ void QtPort::create_button(Rect client, int32_t control_id, const char* text) {
     if (!panel_) return;
     auto* button =
         new QPushButton(QString::fromUtf8(text != nullptr ? text : ""), &panel_->client());
-    button->setGeometry(client.x, client.y, client.width, client.height);
+    button->setGeometry(client.left, client.top, client.width(), client.height());
     button->setAttribute(Qt::WA_NoMousePropagation);
     QObject::connect(button, &QPushButton::clicked, button, [this, control_id] {
         if (link_.events != nullptr) link_.events->on_button_clicked(control_id);
@@ -121,7 +122,7 @@ void QtPort::create_button(Rect client, int32_t control_id, const char* text) {
 void QtPort::create_edit_field(Rect client, int32_t /*control_id*/) {
     if (!panel_) return;
     auto* field = new QLineEdit(&panel_->client());
-    field->setGeometry(client.x, client.y, client.width, client.height);
+    field->setGeometry(client.left, client.top, client.width(), client.height());
     field->setAlignment(Qt::AlignCenter);
     field->setAttribute(Qt::WA_NoMousePropagation);
     // Out of sight below the client area, and out of reach of the keyboard too.
@@ -173,27 +174,27 @@ bool QtPort::grab_screen(int32_t x, int32_t y, QImage& picture) {
 }
 
 Rect QtPort::create_overlay(Rect requested) {
-    if (overlay_ || requested.width <= 0 || requested.height <= 0) return overlay_rect_;
+    if (overlay_ || requested.width() <= 0 || requested.height() <= 0) return overlay_rect_;
     // The snapshot comes first, while nothing of ours covers the desktop.
-    QImage picture(requested.width, requested.height, QImage::Format_RGB32);
+    QImage picture(requested.width(), requested.height(), QImage::Format_RGB32);
     picture.fill(QColor::fromRgb(PLAIN_BACKGROUND | 0xFF000000u));
-    grab_screen(requested.x, requested.y, picture);
+    grab_screen(requested.left, requested.top, picture);
     snapshot_ = picture;
 
     overlay_ = std::make_unique<OverlayWindow>(link_, picture);
-    overlay_->setGeometry(requested.x, requested.y, requested.width, requested.height);
+    overlay_->setGeometry(requested.left, requested.top, requested.width(), requested.height());
     overlay_->show();
-    overlay_rect_ = {requested.x, requested.y, overlay_->width(), overlay_->height()};
+    overlay_rect_ = rect_at(requested.left, requested.top, overlay_->width(), overlay_->height());
     return overlay_rect_;
 }
 
 void QtPort::snapshot_screen(int32_t x, int32_t y, DrawSurface& into) {
     const Rect& o = overlay_rect_;
-    const bool under_overlay = !snapshot_.isNull() && x >= o.x && y >= o.y &&
-                               x + into.width <= o.x + o.width && y + into.height <= o.y + o.height;
+    const bool under_overlay = !snapshot_.isNull() && x >= o.left && y >= o.top &&
+                               x + into.width <= o.right && y + into.height <= o.bottom;
     if (under_overlay) {
         // The overlay shows the snapshot there, so that is what the screen holds.
-        copy_image_to_surface(snapshot_, x - o.x, y - o.y, into, PLAIN_BACKGROUND);
+        copy_image_to_surface(snapshot_, x - o.left, y - o.top, into, PLAIN_BACKGROUND);
         return;
     }
     if (into.width <= 0 || into.height <= 0) return;

@@ -1,7 +1,9 @@
 #pragma once
 // The port on Qt 6 Widgets (X11): a thin translation, no application logic.
+#include "platform/files/std_file_access.h"
 #include "platform/port.h"
 #include "platform/qt/event_link.h"
+#include "resources/bitmaps/picture_decoder.h"
 
 #include <QElapsedTimer>
 #include <QIcon>
@@ -40,6 +42,8 @@ class QtPort final : public Port {
     std::span<const uint8_t> publication_resource() override;
     BitmapLibrary& bitmaps() override { return bitmaps_; }
     ClipDecoder& clip_decoder() override { return decoder_; }
+    FileAccess& files() override { return files_; }
+    PictureDecoder& picture_decoder() override { return picture_decoder_; }
 
     void create_panel(const PanelSpec& spec) override;
     void create_slider(SliderRole slider, Rect client, int32_t minimum, int32_t maximum,
@@ -80,6 +84,8 @@ class QtPort final : public Port {
 
     EventLink link_;
     BitmapLibrary& bitmaps_;
+    StdFileAccess files_;
+    FilePictureDecoder picture_decoder_;
     ClipDecoder& decoder_;
     QElapsedTimer clock_;
     QIcon icon_;

@@ -210,17 +210,15 @@ bool unpack_packed_dib(std::span<const uint8_t> dib, int32_t crop_width, int32_t
     return true;
 }
 
-AvifilClipDecoder::AvifilClipDecoder(int32_t crop_width, int32_t crop_height)
-    : crop_width_(std::clamp(crop_width, 1, MAX_CLIP_SIDE)),
-      crop_height_(std::clamp(crop_height, 1, MAX_CLIP_SIDE)) {}
-
 AvifilClipDecoder::~AvifilClipDecoder() {
     close();
 }
 
-bool AvifilClipDecoder::open(const char* file_name) {
+bool AvifilClipDecoder::open(const char* file_name, int32_t crop_width, int32_t crop_height) {
     close();
     if (file_name == nullptr) return false;
+    crop_width_ = std::clamp(crop_width, 1, MAX_CLIP_SIDE);
+    crop_height_ = std::clamp(crop_height, 1, MAX_CLIP_SIDE);
     AVIFileInit();
     library_open_ = true;
     // Type 0, number 0: the file's first stream, whatever it holds, so that a clip whose

@@ -4,7 +4,6 @@
 // each packed DIB that the inset needs copied into one buffer allocated when the clip
 // opens.
 #include "platform/port.h"
-#include "render/frame.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -41,14 +40,14 @@ std::size_t packed_dib_size(const uint8_t* dib);
 
 class AvifilClipDecoder final : public ClipDecoder {
   public:
-    // crop_width x crop_height: the top-left part of each frame that is copied.
-    explicit AvifilClipDecoder(int32_t crop_width = VIDEO_WIDTH,
-                               int32_t crop_height = VIDEO_HEIGHT);
+    AvifilClipDecoder() = default;
     ~AvifilClipDecoder() override;
     AvifilClipDecoder(const AvifilClipDecoder&) = delete;
     AvifilClipDecoder& operator=(const AvifilClipDecoder&) = delete;
 
-    bool open(const char* file_name) override;
+    // crop_width x crop_height (clamped into 1..MAX_CLIP_SIDE): the top-left part of
+    // each frame that is copied.
+    bool open(const char* file_name, int32_t crop_width, int32_t crop_height) override;
     bool decode(uint32_t index, ClipFrame& out) override;
     void close() override;
 
@@ -56,8 +55,8 @@ class AvifilClipDecoder final : public ClipDecoder {
     std::size_t buffer_bytes() const { return pixels_.capacity() * sizeof(uint32_t); }
 
   private:
-    int32_t crop_width_;
-    int32_t crop_height_;
+    int32_t crop_width_ = 1;
+    int32_t crop_height_ = 1;
     bool library_open_ = false; // AVIFileInit called, AVIFileExit owed
     IAVIStream* stream_ = nullptr;
     IGetFrame* frames_ = nullptr;

@@ -25,8 +25,8 @@ std::string quoted(const char* text) {
 }
 
 std::string rect(const Rect& r) {
-    return std::to_string(r.x) + ", " + std::to_string(r.y) + ", " + std::to_string(r.width) +
-           ", " + std::to_string(r.height);
+    return std::to_string(r.left) + ", " + std::to_string(r.top) + ", " +
+           std::to_string(r.width()) + ", " + std::to_string(r.height());
 }
 
 std::string menu_template() {

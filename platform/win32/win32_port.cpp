@@ -48,8 +48,8 @@ void Win32Port::create_panel(const PanelSpec& spec) {
     // WS_SYSMENU alone: an overlapped window with a caption, a close box and a fixed
     // border, no minimise or maximise box. Hidden until show_panel.
     control_panel_ = CreateWindowExA(WS_EX_TOPMOST, "Dummy_Class", spec.caption, WS_SYSMENU,
-                                     spec.outer.x, spec.outer.y, spec.outer.width,
-                                     spec.outer.height, nullptr, nullptr, module_, this);
+                                     spec.outer.left, spec.outer.top, spec.outer.width(),
+                                     spec.outer.height(), nullptr, nullptr, module_, this);
     if (control_panel_ == nullptr) return;
     SetMenu(control_panel_, LoadMenuA(module_, MAKEINTRESOURCEA(MENU_RESOURCE_ID)));
 }
@@ -59,8 +59,8 @@ void Win32Port::create_slider(SliderRole slider, Rect client, int32_t minimum, i
     if (control_panel_ == nullptr) return;
     // Control id 0 for both: they are told apart by their handles.
     HWND trackbar = CreateWindowExA(0, TRACKBAR_CLASSA, "", WS_CHILD | WS_VISIBLE | WS_BORDER,
-                                    client.x, client.y, client.width, client.height, control_panel_,
-                                    nullptr, module_, nullptr);
+                                    client.left, client.top, client.width(), client.height(),
+                                    control_panel_, nullptr, module_, nullptr);
     if (trackbar == nullptr) return;
     // The range word: minimum in the low 16 bits, maximum in the high 16 bits.
     SendMessageA(
@@ -81,19 +81,19 @@ void Win32Port::create_button(Rect client, int32_t control_id, const char* text)
                              [](const Button& b) { return b.window == nullptr; });
     if (slot == buttons_.end()) return;
     HWND button = CreateWindowExA(
-        0, "BUTTON", text != nullptr ? text : "", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, client.x,
-        client.y, client.width, client.height, control_panel_,
+        0, "BUTTON", text != nullptr ? text : "", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON,
+        client.left, client.top, client.width(), client.height(), control_panel_,
         reinterpret_cast<HMENU>(static_cast<INT_PTR>(control_id)), module_, nullptr);
     if (button != nullptr) *slot = {button, control_id};
 }
 
 void Win32Port::create_edit_field(Rect client, int32_t control_id) {
     if (control_panel_ == nullptr) return;
-    HWND field = CreateWindowExA(WS_EX_CLIENTEDGE, "EDIT", "",
-                                 WS_CHILD | WS_VISIBLE | ES_CENTER | ES_AUTOHSCROLL | ES_NOHIDESEL,
-                                 client.x, client.y, client.width, client.height, control_panel_,
-                                 reinterpret_cast<HMENU>(static_cast<INT_PTR>(control_id)), module_,
-                                 nullptr);
+    HWND field = CreateWindowExA(
+        WS_EX_CLIENTEDGE, "EDIT", "",
+        WS_CHILD | WS_VISIBLE | ES_CENTER | ES_AUTOHSCROLL | ES_NOHIDESEL, client.left, client.top,
+        client.width(), client.height(), control_panel_,
+        reinterpret_cast<HMENU>(static_cast<INT_PTR>(control_id)), module_, nullptr);
     if (hit_field_ == nullptr) hit_field_ = field;
 }
 
@@ -137,39 +137,39 @@ void Win32Port::copy_from_screen(int32_t x, int32_t y, DrawSurface& into) {
 }
 
 Rect Win32Port::create_overlay(Rect requested) {
-    if (overlay_window_ != nullptr || requested.width <= 0 || requested.height <= 0 ||
-        !register_classes())
+    if (overlay_window_ != nullptr || requested.empty() || !register_classes())
         return overlay_rect_;
     overlay_window_ =
-        CreateWindowExA(WS_EX_TOOLWINDOW, "Ghost", nullptr, WS_POPUP, requested.x, requested.y,
-                        requested.width, requested.height, nullptr, nullptr, module_, this);
+        CreateWindowExA(WS_EX_TOOLWINDOW, "Ghost", nullptr, WS_POPUP, requested.left, requested.top,
+                        requested.width(), requested.height(), nullptr, nullptr, module_, this);
     if (overlay_window_ == nullptr) return overlay_rect_;
     // The screen under the overlay is read while nothing of ours covers it: a window
     // system that paints a fresh window (Wine on X does) would otherwise show through.
-    dibs_.make(first_snapshot_, requested.width, requested.height);
-    copy_from_screen(requested.x, requested.y, first_snapshot_);
+    dibs_.make(first_snapshot_, requested.width(), requested.height());
+    copy_from_screen(requested.left, requested.top, first_snapshot_);
     // No background brush: showing the window paints nothing of its own.
     ShowWindow(overlay_window_, SW_SHOW);
     RECT r{};
     GetWindowRect(overlay_window_, &r);
-    overlay_rect_ = {r.left, r.top, r.right - r.left, r.bottom - r.top};
+    overlay_rect_ = {r.left, r.top, r.right, r.bottom};
     return overlay_rect_;
 }
 
 void Win32Port::snapshot_screen(int32_t x, int32_t y, DrawSurface& into) {
     // The grab covers the overlay's requested rectangle from the overlay's corner.
-    const Rect f{overlay_rect_.x, overlay_rect_.y, first_snapshot_.width, first_snapshot_.height};
+    const Rect f = rect_at(overlay_rect_.left, overlay_rect_.top, first_snapshot_.width,
+                           first_snapshot_.height);
     const bool under_overlay = first_snapshot_.pixels != nullptr && into.pixels != nullptr &&
-                               x >= f.x && y >= f.y && x + into.width <= f.x + f.width &&
-                               y + into.height <= f.y + f.height;
+                               x >= f.left && y >= f.top && int64_t{x} + into.width <= f.right &&
+                               int64_t{y} + into.height <= f.bottom;
     if (!under_overlay) {
         copy_from_screen(x, y, into);
         return;
     }
     // What the overlay shows there is the grab taken before it showed.
     for (int32_t row = 0; row < into.height; ++row) {
-        const uint32_t* src =
-            first_snapshot_.pixels + storage_index(f.width, f.height, x - f.x, y - f.y + row);
+        const uint32_t* src = first_snapshot_.pixels +
+                              storage_index(f.width(), f.height(), x - f.left, y - f.top + row);
         uint32_t* dst = into.pixels + storage_index(into.width, into.height, 0, row);
         std::copy(src, src + into.width, dst);
     }

@@ -2,8 +2,10 @@
 // The port on Win32 (USER32, GDI32, COMCTL32): a thin translation, no application
 // logic. Windows, classes, controls and resources carry the names and ids the
 // application's records give; the resources come from the module's own .rc.
+#include "platform/files/std_file_access.h"
 #include "platform/port.h"
 #include "platform/win32/dib_pool.h"
+#include "resources/bitmaps/picture_decoder.h"
 
 #include <windows.h>
 
@@ -28,6 +30,8 @@ class Win32Port final : public Port {
     std::span<const uint8_t> publication_resource() override;
     BitmapLibrary& bitmaps() override { return bitmaps_; }
     ClipDecoder& clip_decoder() override { return decoder_; }
+    FileAccess& files() override { return files_; }
+    PictureDecoder& picture_decoder() override { return picture_decoder_; }
     SurfaceStorage& surface_storage() override { return dibs_; }
 
     void create_panel(const PanelSpec& spec) override;
@@ -85,6 +89,8 @@ class Win32Port final : public Port {
     BitmapLibrary& bitmaps_;
     ClipDecoder& decoder_;
     PortEvents* events_ = nullptr;
+    StdFileAccess files_;
+    FilePictureDecoder picture_decoder_;
     DibPool dibs_;
     bool classes_registered_ = false;
 

@@ -1,6 +1,8 @@
 #pragma once
 // A small, bounds-checked reader for uncompressed Windows bitmaps (BI_RGB, 24 or 32
 // bits per pixel, rows bottom-up or top-down). Anything else is refused, never guessed.
+#include "render/bitmap_library.h"
+
 #include <cstdint>
 #include <span>
 #include <vector>
@@ -9,12 +11,6 @@ namespace zembrik {
 
 // Widest and tallest bitmap the reader accepts; the resources are a few hundred pixels.
 constexpr int32_t BMP_MAX_SIDE = 8192;
-
-struct DecodedBitmap {
-    int32_t width = 0;
-    int32_t height = 0;
-    std::vector<uint32_t> pixels; // 0x00RRGGBB, rows bottom-up, width * height words
-};
 
 // Returns false, leaving out empty, when bytes are not a bitmap of the supported kind
 // or are too short for what their header claims.

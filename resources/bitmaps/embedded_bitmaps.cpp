@@ -18,7 +18,9 @@ const EmbeddedBitmapFile FILES[] = {
     {"KASAI", {res::bitmap_kasai, res::bitmap_kasai_size}},
 };
 
-char ascii_upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+char ascii_upper(char c) {
+    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
 
 // Resource names match without regard to case, ASCII only, as the Windows loader does.
 bool same_name(const char* a, const char* b) {
@@ -29,7 +31,9 @@ bool same_name(const char* a, const char* b) {
 
 } // namespace
 
-std::span<const EmbeddedBitmapFile> embedded_bitmap_files() { return FILES; }
+std::span<const EmbeddedBitmapFile> embedded_bitmap_files() {
+    return FILES;
+}
 
 EmbeddedBitmaps::EmbeddedBitmaps() {
     static_assert(std::size(FILES) == std::tuple_size_v<decltype(entries_)>);

@@ -17,12 +17,12 @@ struct EmbeddedBitmapFile {
 std::span<const EmbeddedBitmapFile> embedded_bitmap_files();
 
 class EmbeddedBitmaps final : public BitmapLibrary {
-public:
+  public:
     EmbeddedBitmaps();
     // Null, unknown names and a resource that failed to decode give false.
     bool load_bitmap(const char* name, BitmapImage& out) override;
 
-private:
+  private:
     struct Entry {
         const char* name = nullptr;
         DecodedBitmap image;

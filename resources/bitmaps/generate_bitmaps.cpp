@@ -20,10 +20,16 @@ struct Rgb {
 Rgb mix(Rgb a, Rgb b, double t) {
     return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t};
 }
-Rgb scale(Rgb a, double k) { return {a.r * k, a.g * k, a.b * k}; }
-Rgb add(Rgb a, Rgb b) { return {a.r + b.r, a.g + b.g, a.b + b.b}; }
+Rgb scale(Rgb a, double k) {
+    return {a.r * k, a.g * k, a.b * k};
+}
+Rgb add(Rgb a, Rgb b) {
+    return {a.r + b.r, a.g + b.g, a.b + b.b};
+}
 
-double clamp01(double v) { return std::clamp(v, 0.0, 1.0); }
+double clamp01(double v) {
+    return std::clamp(v, 0.0, 1.0);
+}
 double smoothstep(double e0, double e1, double v) {
     const double t = clamp01((v - e0) / (e1 - e0));
     return t * t * (3 - 2 * t);
@@ -75,12 +81,15 @@ struct Canvas {
     }
     template <class F> void shade(F f) {
         for (int y = 0; y < height; ++y)
-            for (int x = 0; x < width; ++x) at(x, y) = f(x + 0.5, y + 0.5, at(x, y));
+            for (int x = 0; x < width; ++x)
+                at(x, y) = f(x + 0.5, y + 0.5, at(x, y));
     }
 };
 
 // Anti-aliased coverage from a signed distance (negative inside).
-double cover(double d) { return clamp01(0.5 - d); }
+double cover(double d) {
+    return clamp01(0.5 - d);
+}
 
 double circle_sd(double x, double y, double cx, double cy, double r) {
     return std::hypot(x - cx, y - cy) - r;
@@ -123,7 +132,8 @@ void pine(Canvas& c, double x, double base, double h, Rgb dark, Rgb snow) {
         return cover(capsule_sd(px, py, x, base, x, base - h * 0.25, h * 0.05));
     });
     for (int tier = 0; tier < 3; ++tier) {
-        const double top = base - h + tier * h * 0.22, bottom = base - h * 0.18 - (2 - tier) * h * 0.14;
+        const double top = base - h + tier * h * 0.22,
+                     bottom = base - h * 0.18 - (2 - tier) * h * 0.14;
         const double half = h * (0.18 + tier * 0.07);
         const std::vector<P> tri{{x, top}, {x + half, bottom}, {x - half, bottom}};
         c.paint(dark, [&](double px, double py) { return cover(polygon_sd(px, py, tri)); });
@@ -153,7 +163,9 @@ Canvas paint_ski() {
         return smoothstep(0.55, 0.75, n) * band * 0.85;
     });
     // Far mountain range with snow caps and shaded faces.
-    auto ridge = [](double x) { return 58 - 22 * fbm(x / 45.0, 0.5, 23, 4) + 8 * std::sin(x / 23.0); };
+    auto ridge = [](double x) {
+        return 58 - 22 * fbm(x / 45.0, 0.5, 23, 4) + 8 * std::sin(x / 23.0);
+    };
     c.shade([&](double x, double y, Rgb under) {
         const double top = ridge(x);
         if (y < top - 1) return under;
@@ -161,7 +173,8 @@ Canvas paint_ski() {
         const double grain = fbm(x / 5.0, y / 3.0, 29, 3);
         Rgb rock = mix({92, 112, 152}, {138, 156, 190}, clamp01(0.35 + slope * 0.12 + grain * 0.4));
         const double snow_line = top + 9 + 6 * fbm(x / 9.0, y / 9.0, 31, 3);
-        const Rgb snow = mix({210, 222, 242}, {250, 252, 255}, clamp01(0.4 + slope * 0.15 + grain * 0.3));
+        const Rgb snow =
+            mix({210, 222, 242}, {250, 252, 255}, clamp01(0.4 + slope * 0.15 + grain * 0.3));
         Rgb m = mix(rock, snow, smoothstep(snow_line + 2, snow_line - 2, y));
         m = mix(m, sky_low, 0.25 * smoothstep(100, 60, y)); // haze
         return mix(under, m, clamp01(y - top + 1));
@@ -171,7 +184,8 @@ Canvas paint_ski() {
         const double x = 4 + i * 8.3 + 4 * hash01(i, 1, 41);
         const double h = 9 + 6 * hash01(i, 2, 41);
         const std::vector<P> tri{{x, 88 - h}, {x + h * 0.3, 89}, {x - h * 0.3, 89}};
-        c.paint({44, 76, 72}, [&](double px, double py) { return cover(polygon_sd(px, py, tri)) * 0.9; });
+        c.paint({44, 76, 72},
+                [&](double px, double py) { return cover(polygon_sd(px, py, tri)) * 0.9; });
     }
     // The slope: it falls from the left to the right, snow shaded blue away from the sun.
     auto slope_top = [](double x) { return 84 + 0.12 * x + 3 * std::sin(x / 17.0); };
@@ -179,11 +193,13 @@ Canvas paint_ski() {
         const double top = slope_top(x);
         if (y < top - 1) return under;
         const double depth = (y - top) / 80.0;
-        Rgb snow = mix({236, 242, 252}, {196, 212, 236}, clamp01(depth * 0.8 + 0.15 * std::sin(x / 30.0 + y / 12.0)));
+        Rgb snow = mix({236, 242, 252}, {196, 212, 236},
+                       clamp01(depth * 0.8 + 0.15 * std::sin(x / 30.0 + y / 12.0)));
         const double drift = fbm(x / 16.0, y / 5.0, 53, 4);
         snow = mix(snow, {176, 196, 228}, smoothstep(0.55, 0.8, drift) * 0.5);
         // Sparkle.
-        if (hash01(static_cast<int32_t>(x), static_cast<int32_t>(y), 59) > 0.985) snow = {255, 255, 255};
+        if (hash01(static_cast<int32_t>(x), static_cast<int32_t>(y), 59) > 0.985)
+            snow = {255, 255, 255};
         return mix(under, snow, clamp01(y - top + 1));
     });
     // Ski tracks curving down the slope to the skier.
@@ -221,21 +237,22 @@ Canvas paint_ski() {
     });
     const Rgb trousers{36, 44, 86};
     c.paint(trousers, [&](double x, double y) {
-        return cover(std::min(
-            std::min(capsule_sd(x, y, sx - 5, sy - 1, sx - 1, sy - 10, 2.3),
-                     capsule_sd(x, y, sx - 1, sy - 10, sx + 3, sy - 17, 2.6)),
-            std::min(capsule_sd(x, y, sx + 3, sy + 1, sx + 6, sy - 9, 2.3),
-                     capsule_sd(x, y, sx + 6, sy - 9, sx + 4, sy - 17, 2.6))));
+        return cover(std::min(std::min(capsule_sd(x, y, sx - 5, sy - 1, sx - 1, sy - 10, 2.3),
+                                       capsule_sd(x, y, sx - 1, sy - 10, sx + 3, sy - 17, 2.6)),
+                              std::min(capsule_sd(x, y, sx + 3, sy + 1, sx + 6, sy - 9, 2.3),
+                                       capsule_sd(x, y, sx + 6, sy - 9, sx + 4, sy - 17, 2.6))));
     });
     // Red jacket, lit from the upper right.
     c.shade([&](double x, double y, Rgb under) {
-        const double d = std::min(capsule_sd(x, y, sx + 3, sy - 18, sx + 7, sy - 29, 4.2),
-                                  std::min(capsule_sd(x, y, sx + 6, sy - 27, sx + 13, sy - 22, 1.9),
-                                           capsule_sd(x, y, sx + 5, sy - 27, sx - 1, sy - 21, 1.9)));
+        const double d =
+            std::min(capsule_sd(x, y, sx + 3, sy - 18, sx + 7, sy - 29, 4.2),
+                     std::min(capsule_sd(x, y, sx + 6, sy - 27, sx + 13, sy - 22, 1.9),
+                              capsule_sd(x, y, sx + 5, sy - 27, sx - 1, sy - 21, 1.9)));
         const double light = clamp01(0.6 + (x - sx - 3) * 0.08 - (y - sy + 24) * 0.03);
         return mix(under, mix({150, 20, 24}, {232, 52, 40}, light), cover(d));
     });
-    c.paint({236, 196, 160}, [&](double x, double y) { return cover(circle_sd(x, y, sx + 9, sy - 34, 3.1)); });
+    c.paint({236, 196, 160},
+            [&](double x, double y) { return cover(circle_sd(x, y, sx + 9, sy - 34, 3.1)); });
     c.paint({240, 200, 30}, [&](double x, double y) { // hat
         return cover(circle_sd(x, y, sx + 9, sy - 35.5, 3.2)) * smoothstep(sy - 34.5, sy - 35.5, y);
     });
@@ -246,7 +263,9 @@ Canvas paint_ski() {
     for (int i = 0; i < 40; ++i) {
         const double a = hash01(i, 3, 67), b = hash01(i, 4, 67);
         const double x = sx - 14 - a * 14, y = sy - 2 - b * 9 + a * 4;
-        c.paint({252, 253, 255}, [&](double px, double py) { return cover(circle_sd(px, py, x, y, 0.7 + b * 0.6)) * 0.85; });
+        c.paint({252, 253, 255}, [&](double px, double py) {
+            return cover(circle_sd(px, py, x, y, 0.7 + b * 0.6)) * 0.85;
+        });
     }
     return c;
 }
@@ -267,7 +286,9 @@ Canvas paint_kasai() {
         const double h = hash01(static_cast<int32_t>(x), static_cast<int32_t>(y), 71);
         if (h < 0.988) return under;
         const double fade = smoothstep(55, 10, y);
-        return mix(under, {255, 250, 230}, fade * (0.4 + 0.6 * hash01(static_cast<int32_t>(y), static_cast<int32_t>(x), 73)));
+        return mix(under, {255, 250, 230},
+                   fade *
+                       (0.4 + 0.6 * hash01(static_cast<int32_t>(y), static_cast<int32_t>(x), 73)));
     });
     // A thin crescent moon.
     c.paint({250, 240, 210}, [](double x, double y) {
@@ -309,9 +330,8 @@ Canvas paint_kasai() {
         const double a = 3.14159 * (0.05 + 0.9 * i / 8.0);
         const double x = fx + 19 * std::cos(a) * -1, y = fy + 2 + 5 * std::sin(a);
         const double lit = 0.5 + 0.5 * std::sin(a);
-        c.paint(mix({70, 60, 60}, {170, 120, 90}, lit), [&](double px, double py) {
-            return cover(ellipse_sd(px, py, x, y, 4.2, 2.8));
-        });
+        c.paint(mix({70, 60, 60}, {170, 120, 90}, lit),
+                [&](double px, double py) { return cover(ellipse_sd(px, py, x, y, 4.2, 2.8)); });
     }
     // Crossed logs.
     c.shade([&](double x, double y, Rgb under) {
@@ -327,7 +347,8 @@ Canvas paint_kasai() {
     struct Tongue {
         double dx, h, r, lean;
     };
-    const Tongue tongues[] = {{-6, 26, 6, -4}, {5, 30, 6.5, 5}, {0, 38, 7.5, 1}, {-10, 16, 4, -3}, {11, 18, 4, 4}};
+    const Tongue tongues[] = {
+        {-6, 26, 6, -4}, {5, 30, 6.5, 5}, {0, 38, 7.5, 1}, {-10, 16, 4, -3}, {11, 18, 4, 4}};
     auto flame = [&](double x, double y, double grow) {
         double best = 0;
         for (const Tongue& t : tongues) {
@@ -398,7 +419,9 @@ bool write_bmp(const std::string& path, Canvas& c) {
     put32(b, 2835);
     put32(b, 0);
     put32(b, 0);
-    auto byte = [](double v) { return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0, 255.0))); };
+    auto byte = [](double v) {
+        return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0, 255.0)));
+    };
     for (int y = c.height - 1; y >= 0; --y) {
         for (int x = 0; x < c.width; ++x) {
             const Rgb p = c.at(x, y);
@@ -406,7 +429,8 @@ bool write_bmp(const std::string& path, Canvas& c) {
             b.push_back(byte(p.g));
             b.push_back(byte(p.r));
         }
-        for (uint32_t pad = static_cast<uint32_t>(c.width) * 3; pad < row; ++pad) b.push_back(0);
+        for (uint32_t pad = static_cast<uint32_t>(c.width) * 3; pad < row; ++pad)
+            b.push_back(0);
     }
     std::FILE* f = std::fopen(path.c_str(), "wb");
     if (!f) return false;

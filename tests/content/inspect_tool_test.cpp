@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#ifndef _WIN32
 #include <sys/wait.h>
+#endif
 
 #include <algorithm>
 #include <cstdio>
@@ -29,13 +31,40 @@ std::string fixture(const std::string& name, std::string_view content) {
     return path;
 }
 
-// Built by appending: GCC 12 warns falsely (-Wrestrict) on "'" + std::string.
+// A shell word: single quotes for sh, double quotes for cmd.exe. Built by appending:
+// GCC 12 warns falsely (-Wrestrict) on "'" + std::string.
 std::string quoted(const std::string& s) {
+#ifdef _WIN32
+    constexpr char QUOTE = '"';
+#else
+    constexpr char QUOTE = '\'';
+#endif
     std::string q;
-    q += '\'';
+    q += QUOTE;
     q += s;
-    q += '\'';
+    q += QUOTE;
     return q;
+}
+
+// std::system's result as the program's exit code, or -1 when it did not exit.
+int exit_code(int status) {
+#ifdef _WIN32
+    return status; // cmd.exe hands back the program's exit code
+#else
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+#endif
+}
+
+// The tool's text output with its line ends as on Linux: Windows writes "\r\n".
+std::string unix_lines(std::string text) {
+#ifdef _WIN32
+    std::string out;
+    for (std::size_t i = 0; i < text.size(); ++i)
+        if (!(text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')) out += text[i];
+    return out;
+#else
+    return text;
+#endif
 }
 
 ToolRun inspect(const std::string& args) {
@@ -47,8 +76,12 @@ ToolRun inspect(const std::string& args) {
     command += ' ';
     command += args;
     command += " >" + quoted(out) + " 2>" + quoted(err);
+#ifdef _WIN32
+    // cmd.exe drops the first and last quote of a line that starts with one.
+    command = '"' + command + '"';
+#endif
     const int status = std::system(command.c_str());
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, read_all(out), read_all(err)};
+    return {exit_code(status), unix_lines(read_all(out)), unix_lines(read_all(err))};
 }
 
 TEST(InspectTool, EmbeddedPublication) {
@@ -150,7 +183,7 @@ TEST(InspectTool, UnreadableFileAndBadUsageExitTwo) {
         {quoted(testing::TempDir() + "no-such-file.txt"), "cannot read"},
         {quoted(testing::TempDir()), "cannot read"}, // a directory
         {"--bogus", "unknown option"},
-        {"a b", "more than one FILE"},
+        {"a b", "unexpected argument b"},
     };
     for (const auto& c : cases) {
         const ToolRun run = inspect(c.args);

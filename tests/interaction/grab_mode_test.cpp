@@ -1,4 +1,5 @@
 #include "interaction/grab_mode.h"
+#include "vocabulary/vocabulary.h"
 
 #include <gtest/gtest.h>
 
@@ -7,10 +8,6 @@
 
 namespace zembrik {
 namespace {
-
-uint32_t lparam(int32_t x, int32_t y) {
-    return (static_cast<uint32_t>(y) << 16) | (static_cast<uint32_t>(x) & 0xFFFFu);
-}
 
 const char* name(WindowRole w) {
     return w == WindowRole::panel ? "panel" : "overlay";
@@ -62,7 +59,7 @@ TEST(GrabZones, MouseMoveSetsTheFlagOfTheZoneUnderIt) {
     };
     for (const ZoneCase& c : cases) {
         GrabState grab;
-        on_grab_mouse_move(grab, lparam(c.x, c.y));
+        on_grab_mouse_move(grab, pack_mouse_lparam(c.x, c.y));
         EXPECT_EQ(grab.over_left_zone, c.left) << c.x << "," << c.y;
         EXPECT_EQ(grab.over_right_zone, c.right) << c.x << "," << c.y;
     }
@@ -70,11 +67,11 @@ TEST(GrabZones, MouseMoveSetsTheFlagOfTheZoneUnderIt) {
 
 TEST(GrabZones, FlagsPersistUntilAMoveOutsideBothZones) {
     GrabState grab;
-    on_grab_mouse_move(grab, lparam(10, 10));
-    on_grab_mouse_move(grab, lparam(125, 10)); // a jump straight into the other zone
+    on_grab_mouse_move(grab, pack_mouse_lparam(10, 10));
+    on_grab_mouse_move(grab, pack_mouse_lparam(125, 10)); // a jump straight into the other zone
     EXPECT_EQ(grab.over_left_zone, 1);
     EXPECT_EQ(grab.over_right_zone, 1);
-    on_grab_mouse_move(grab, lparam(10, 30)); // left zone's columns, below it
+    on_grab_mouse_move(grab, pack_mouse_lparam(10, 30)); // left zone's columns, below it
     EXPECT_EQ(grab.over_left_zone, 0);
     EXPECT_EQ(grab.over_right_zone, 0);
 }
@@ -88,7 +85,7 @@ TEST(GrabEntry, ReleaseOverAZoneEntersWithItsStyleAndTheWindowCallsInOrder) {
         GrabState grab;
         grab.grab_kind = GRAB_KIND_ZOOM; // entry always starts rotating
         RecordingEffects fx;
-        on_grab_mouse_move(grab, lparam(c.x, 12));
+        on_grab_mouse_move(grab, pack_mouse_lparam(c.x, 12));
         on_grab_left_button_up(grab, fx);
         EXPECT_EQ(grab.grab_active, 1);
         EXPECT_EQ(grab.grab_kind, GRAB_KIND_ROTATE);
@@ -113,7 +110,7 @@ TEST(GrabEntry, BothFlagsSetSelectsStyleTwo) {
 TEST(GrabEntry, ReleaseElsewhereDoesNothing) {
     GrabState grab;
     RecordingEffects fx;
-    on_grab_mouse_move(grab, lparam(70, 40));
+    on_grab_mouse_move(grab, pack_mouse_lparam(70, 40));
     on_grab_left_button_up(grab, fx);
     EXPECT_EQ(grab.grab_active, 0);
     EXPECT_EQ(grab.rotate_style, ROTATE_STYLE_TILT_SPIN);
@@ -135,7 +132,7 @@ TEST(GrabMode, RightClickSwitchesKindOnlyWhileActive) {
 TEST(GrabMode, LeftClickLeavesKeepingZoomAndReentryRotates) {
     GrabState grab;
     RecordingEffects fx;
-    on_grab_mouse_move(grab, lparam(10, 10));
+    on_grab_mouse_move(grab, pack_mouse_lparam(10, 10));
     on_grab_left_button_up(grab, fx);
     on_grab_right_button_down(grab);
     fx.calls.clear();
@@ -151,7 +148,7 @@ TEST(GrabMode, LeftClickLeavesKeepingZoomAndReentryRotates) {
     on_grab_left_button_down(grab, fx);
     EXPECT_TRUE(fx.calls.empty());
 
-    on_grab_mouse_move(grab, lparam(128, 10));
+    on_grab_mouse_move(grab, pack_mouse_lparam(128, 10));
     on_grab_left_button_up(grab, fx);
     EXPECT_EQ(grab.grab_active, 1);
     EXPECT_EQ(grab.grab_kind, GRAB_KIND_ROTATE);

@@ -1,7 +1,7 @@
 #include "interaction/tick.h"
 
-#include "platform/port.h"
 #include "tests/geometry/start_view.h"
+#include "vocabulary/vocabulary.h"
 
 #include <gtest/gtest.h>
 
@@ -326,7 +326,7 @@ TEST(CursorTick, GrabOffAndRotateLeavesTheViewButStillDrawsAFrame) {
     PageGeometry geometry;
     FakeTickEffects fx;
     fx.cursor = at_offset(300, -200);
-    on_tick(v, g, t, geometry, TICK_TIMER_ID, 5000, fx);
+    on_tick(v, g, t, geometry, TickKind::cursor, 5000, fx);
     EXPECT_EQ(v.tilt_angle, before.tilt_angle);
     EXPECT_EQ(v.roll_angle, before.roll_angle);
     EXPECT_EQ(v.spin_angle, before.spin_angle);
@@ -343,24 +343,27 @@ TEST(OnTick, TimerIdSelectsTheBranchAndTheHitTestSeesTheCursor) {
         geometry.page_quad.s[i] = corners[i];
 
     struct Case {
-        int32_t timer_id;
+        TickKind kind;
         ScreenPoint cursor;
         std::vector<std::string> calls;
         int32_t distance;
     } cases[] = {
-        {AUTO_TIMER_ID,
+        {TickKind::automatic,
          {512, 384},
          {"clock 40", "video", "cursor", "panel", "hit Hit", "overlay"},
          1034},
-        {AUTO_TIMER_ID,
+        {TickKind::automatic,
          {900, 384},
          {"clock 40", "video", "cursor", "panel", "hit Miss", "overlay"},
          1034},
-        {TICK_TIMER_ID,
+        {TickKind::cursor,
          {219, 164},
          {"clock 40", "video", "cursor", "panel", "hit Hit", "overlay"},
          1024},
-        {7, {512, 100}, {"clock 40", "video", "cursor", "panel", "hit Miss", "overlay"}, 1024},
+        {TickKind::cursor,
+         {512, 100},
+         {"clock 40", "video", "cursor", "panel", "hit Miss", "overlay"},
+         1024},
     };
     for (const Case& c : cases) {
         ViewState v = start_view();
@@ -368,9 +371,9 @@ TEST(OnTick, TimerIdSelectsTheBranchAndTheHitTestSeesTheCursor) {
         TickState t;
         FakeTickEffects fx;
         fx.cursor = c.cursor;
-        on_tick(v, g, t, geometry, c.timer_id, 40, fx);
-        EXPECT_EQ(fx.calls, c.calls) << c.timer_id;
-        EXPECT_EQ(v.view_distance, c.distance) << c.timer_id;
+        on_tick(v, g, t, geometry, c.kind, 40, fx);
+        EXPECT_EQ(fx.calls, c.calls) << static_cast<int>(c.kind) << " at " << c.cursor.x;
+        EXPECT_EQ(v.view_distance, c.distance) << static_cast<int>(c.kind) << " at " << c.cursor.x;
     }
 }
 
@@ -383,7 +386,7 @@ TEST(OnTick, AutomaticTickIgnoresTheGrabState) {
     PageGeometry geometry;
     FakeTickEffects fx;
     fx.cursor = at_offset(0, 100);
-    on_tick(v, g, t, geometry, AUTO_TIMER_ID, 0, fx);
+    on_tick(v, g, t, geometry, TickKind::automatic, 0, fx);
     EXPECT_EQ(v.view_distance, 1034);
     EXPECT_EQ(t.cursor_axis, 1);
 }

@@ -11,7 +11,7 @@ struct NoBitmaps final : BitmapLibrary {
     bool load_bitmap(const char*, BitmapImage&) override { return false; }
 };
 struct NoClip final : ClipDecoder {
-    bool open(const char*) override { return false; }
+    bool open(const char*, int32_t, int32_t) override { return false; }
     bool decode(uint32_t, ClipFrame&) override { return false; }
     void close() override {}
 };

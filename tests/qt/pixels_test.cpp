@@ -69,30 +69,5 @@ TEST(ImageToSurface, ReadsFromTheOffsetAndFillsWhatLiesOutside) {
         }
 }
 
-TEST(MouseLparam, PacksClientCoordinatesAsSixteenBitHalves) {
-    struct Case {
-        int32_t x, y;
-        uint32_t lparam;
-    };
-    const Case cases[] = {
-        {0, 0, 0x00000000u},   {12, 7, 0x0007000Cu},     {135, 20, 0x00140087u},
-        {-1, -2, 0xFFFEFFFFu}, {-770, 268, 0x010CFCFEu}, {0x12345, 3, 0x00032345u},
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(pack_mouse_lparam(c.x, c.y), c.lparam) << c.x << "," << c.y;
-}
-
-TEST(AbsoluteToPixel, SpansThePrimaryScreen) {
-    struct Case {
-        int32_t absolute, extent, pixel;
-    };
-    const Case cases[] = {
-        {32768, 1024, 512}, {28672, 768, 336},   {32768, 1920, 960}, {28672, 1080, 472},
-        {0, 1024, 0},       {65535, 1024, 1023}, {-40, 768, 0},      {70000, 768, 767},
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(absolute_to_pixel(c.absolute, c.extent), c.pixel) << c.absolute;
-}
-
 } // namespace
 } // namespace zembrik::qt

@@ -62,7 +62,7 @@ struct Recorder final : PortEvents {
     void on_about_close() override { ++about_closes; }
 };
 
-const PanelSpec PANEL = {"3D Publication", {600, 300, 147, 142}, "&About", "&About", 1900};
+const PanelSpec PANEL = {"3D Publication", rect_at(600, 300, 147, 142), "&About", "&About", 1900};
 
 class QtPortTest : public testing::Test {
   protected:
@@ -75,11 +75,11 @@ class QtPortTest : public testing::Test {
 
     void make_panel() {
         port.create_panel(PANEL);
-        port.create_slider(SliderRole::distance, {3, 10, 135, 23}, 1100, 3000, 1320);
-        port.create_slider(SliderRole::turn, {3, 34, 135, 23}, 0, 31416, 15708);
-        port.create_button({39, 68, 63, 21}, AUTO_BUTTON_ID, "Auto");
-        port.create_edit_field({5, 225, 60, 20}, 700);
-        port.create_edit_field({5, 250, 60, 20}, 701);
+        port.create_slider(SliderRole::distance, rect_at(3, 10, 135, 23), 1100, 3000, 1320);
+        port.create_slider(SliderRole::turn, rect_at(3, 34, 135, 23), 0, 31416, 15708);
+        port.create_button(rect_at(39, 68, 63, 21), AUTO_BUTTON_ID, "Auto");
+        port.create_edit_field(rect_at(5, 225, 60, 20), 700);
+        port.create_edit_field(rect_at(5, 250, 60, 20), 701);
         port.show_panel();
         QApplication::processEvents();
     }
@@ -99,8 +99,8 @@ class QtPortTest : public testing::Test {
 };
 
 TEST_F(QtPortTest, RepaintOfTheOverlayPaintsBeforeItReturnsAndShowsThePresentedFrame) {
-    const Rect created = port.create_overlay({0, 0, 64, 48});
-    EXPECT_EQ(created, (Rect{0, 0, 64, 48}));
+    const Rect created = port.create_overlay(rect_at(0, 0, 64, 48));
+    EXPECT_EQ(created, rect_at(0, 0, 64, 48));
     DrawSurface frame;
     create_surface(frame, 64, 48);
     // Image row 0 red, the last row blue, the rest green: the orientation shows.
@@ -125,7 +125,7 @@ TEST_F(QtPortTest, RepaintOfTheOverlayPaintsBeforeItReturnsAndShowsThePresentedF
 }
 
 TEST_F(QtPortTest, EveryFrameGoesIntoTheSamePicture) {
-    port.create_overlay({0, 0, 32, 16});
+    port.create_overlay(rect_at(0, 0, 32, 16));
     DrawSurface frame;
     create_surface(frame, 32, 16);
     events.on_paint = [&] { port.present(frame, 32, 16); };
@@ -147,7 +147,7 @@ TEST_F(QtPortTest, EveryFrameGoesIntoTheSamePicture) {
 
 TEST_F(QtPortTest, SnapshotOffTheScreenFallsBackToThePlainBackground) {
     // Nothing of this rectangle lies on the screen, so nothing can be read.
-    port.create_overlay({50000, 50000, 8, 6});
+    port.create_overlay(rect_at(50000, 50000, 8, 6));
     DrawSurface snapshot;
     create_surface(snapshot, 8, 6);
     port.snapshot_screen(50000, 50000, snapshot);

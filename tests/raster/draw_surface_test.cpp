@@ -36,7 +36,7 @@ TEST(DrawSurface, MovesHandOwnedStorageOverAndEmptyTheSource) {
         create_surface(from, 7, 5);
         number_pixels(from);
         from.clear_damage();
-        from.add_damage(1, 2, 3, 4);
+        from.add_damage({1, 2, 3, 4});
         const uint32_t* storage = from.pixels;
 
         DrawSurface to;
@@ -51,10 +51,10 @@ TEST(DrawSurface, MovesHandOwnedStorageOverAndEmptyTheSource) {
         EXPECT_EQ(to.pixels, to.owned.data());
         EXPECT_EQ(to.pixels, storage);
         EXPECT_TRUE(numbered(to));
-        EXPECT_EQ(to.damage_left, 1);
-        EXPECT_EQ(to.damage_top, 2);
-        EXPECT_EQ(to.damage_right, 3);
-        EXPECT_EQ(to.damage_bottom, 4);
+        EXPECT_EQ(to.damage.left, 1);
+        EXPECT_EQ(to.damage.top, 2);
+        EXPECT_EQ(to.damage.right, 3);
+        EXPECT_EQ(to.damage.bottom, 4);
         expect_emptied(from);
         // Made again, the source gets storage of its own.
         create_surface(from, 7, 5);
@@ -86,12 +86,12 @@ TEST(DrawSurface, ACloneOwnsCopiedPixelsWhateverTheSourceStorage) {
     DrawSurface empty;
     for (DrawSurface* source : {&wrapped.surface, &owning, &empty}) {
         source->clear_damage();
-        source->add_damage(0, 1, 2, 3);
+        source->add_damage({0, 1, 2, 3});
         DrawSurface copy = clone_surface(*source);
         EXPECT_EQ(copy.width, source->width);
         EXPECT_EQ(copy.height, source->height);
-        EXPECT_EQ(copy.damage_top, 1);
-        EXPECT_EQ(copy.damage_bottom, 3);
+        EXPECT_EQ(copy.damage.top, 1);
+        EXPECT_EQ(copy.damage.bottom, 3);
         if (source->pixels == nullptr) {
             EXPECT_EQ(copy.pixels, nullptr);
             continue;

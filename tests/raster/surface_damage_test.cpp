@@ -107,11 +107,11 @@ TEST(SurfaceDamage, EveryWriteLiesInsideTheDamage) {
             for (int32_t y = 0; y < h; ++y)
                 for (int32_t x = 0; x < w; ++x) {
                     if (dst.at(x, y) == 0) continue;
-                    ASSERT_TRUE(s.damage_left <= x && x < s.damage_right && s.damage_top <= y &&
-                                y < s.damage_bottom)
+                    ASSERT_TRUE(s.damage.left <= x && x < s.damage.right && s.damage.top <= y &&
+                                y < s.damage.bottom)
                         << primitive.name << " case " << i << ": (" << x << ", " << y
-                        << ") outside columns " << s.damage_left << ".." << s.damage_right
-                        << ", rows " << s.damage_top << ".." << s.damage_bottom;
+                        << ") outside columns " << s.damage.left << ".." << s.damage.right
+                        << ", rows " << s.damage.top << ".." << s.damage.bottom;
                 }
         }
     }
@@ -120,23 +120,23 @@ TEST(SurfaceDamage, EveryWriteLiesInsideTheDamage) {
 TEST(SurfaceDamage, GrowsByUnionAndStartsFromNothingAfterAClear) {
     DrawSurface s;
     EXPECT_TRUE(s.has_damage()); // a new surface is wholly damaged
-    EXPECT_EQ(s.damage_right, INT32_MAX);
-    EXPECT_EQ(s.damage_bottom, INT32_MAX);
+    EXPECT_EQ(s.damage.right, INT32_MAX);
+    EXPECT_EQ(s.damage.bottom, INT32_MAX);
     s.clear_damage();
     EXPECT_FALSE(s.has_damage());
-    s.add_damage(50, 5, 60, 8);
-    s.add_damage(10, 20, 12, 30); // the box around both: one rectangle
-    s.add_damage(55, 6, 58, 7);
-    s.add_damage(30, 1, 30, 40); // empty: no change
-    s.add_damage(0, 3, 90, 3);
-    EXPECT_EQ(s.damage_left, 10);
-    EXPECT_EQ(s.damage_top, 5);
-    EXPECT_EQ(s.damage_right, 60);
-    EXPECT_EQ(s.damage_bottom, 30);
+    s.add_damage({50, 5, 60, 8});
+    s.add_damage({10, 20, 12, 30}); // the box around both: one rectangle
+    s.add_damage({55, 6, 58, 7});
+    s.add_damage({30, 1, 30, 40}); // empty: no change
+    s.add_damage({0, 3, 90, 3});
+    EXPECT_EQ(s.damage.left, 10);
+    EXPECT_EQ(s.damage.top, 5);
+    EXPECT_EQ(s.damage.right, 60);
+    EXPECT_EQ(s.damage.bottom, 30);
     s.mark_all_damaged();
-    EXPECT_EQ(s.damage_left, 0);
-    EXPECT_EQ(s.damage_top, 0);
-    EXPECT_EQ(s.damage_right, INT32_MAX);
+    EXPECT_EQ(s.damage.left, 0);
+    EXPECT_EQ(s.damage.top, 0);
+    EXPECT_EQ(s.damage.right, INT32_MAX);
 }
 
 } // namespace

@@ -250,5 +250,31 @@ TEST(BlockCopy, OverlappingCopyWithinOneSurface) {
     }
 }
 
+// A picture that is not a surface: copied as a surface is, unless it holds fewer words
+// than its size names.
+TEST(BlockCopy, FromAPictureThatHoldsItsWholeSize) {
+    GuardedSurface picture(12, 10);
+    fill_coded(picture);
+    const std::span<const uint32_t> words = picture.surface.span();
+    struct Case {
+        const char* what;
+        std::size_t held;
+        bool copies;
+    };
+    const Case cases[] = {{"every word", words.size(), true},
+                          {"one word short", words.size() - 1, false}};
+    for (const Case& c : cases) {
+        GuardedSurface via_picture(14, 11), via_surface(14, 11);
+        block_copy(via_picture.surface, 1, 2, 30, 30, SourceImage{words.first(c.held), 12, 10}, 0,
+                   0);
+        if (c.copies) block_copy(via_surface.surface, 1, 2, 30, 30, picture.surface, 0, 0);
+        for (int32_t y = 0; y < 11; ++y)
+            for (int32_t x = 0; x < 14; ++x)
+                ASSERT_EQ(via_picture.at(x, y), via_surface.at(x, y))
+                    << c.what << " at " << x << "," << y;
+        EXPECT_TRUE(via_picture.bands_intact()) << c.what;
+    }
+}
+
 } // namespace
 } // namespace zembrik

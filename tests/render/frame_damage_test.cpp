@@ -30,7 +30,7 @@ class RectSink final : public FrameSink {
         ++full_presents;
     }
     void present_changed(const DrawSurface& back_buffer, int32_t width, int32_t height,
-                         FrameRect rect) override {
+                         Rect rect) override {
         take_frame(back_buffer);
         ASSERT_EQ(width, back_buffer.width);
         ASSERT_EQ(height, back_buffer.height);
@@ -45,7 +45,7 @@ class RectSink final : public FrameSink {
         changed = rect;
     }
     std::vector<uint32_t> frame, window;
-    FrameRect changed;
+    Rect changed;
     int full_presents = 0;
 
   private:

@@ -41,21 +41,20 @@ TEST(AboutBox, LayoutKeepsEveryControlInsideTheBoxWithoutOverlaps) {
     for (std::size_t i = 0; i < controls.size(); ++i) {
         const Rect& a = controls[i];
         SCOPED_TRACE(i);
-        EXPECT_GT(a.width, 0);
-        EXPECT_GT(a.height, 0);
-        EXPECT_GE(a.x, 0);
-        EXPECT_GE(a.y, 0);
-        EXPECT_LE(a.x + a.width, s.box.width);
-        EXPECT_LE(a.y + a.height, s.box.height);
+        EXPECT_FALSE(a.empty());
+        EXPECT_GE(a.left, 0);
+        EXPECT_GE(a.top, 0);
+        EXPECT_LE(a.right, s.box.width());
+        EXPECT_LE(a.bottom, s.box.height());
         for (std::size_t j = i + 1; j < controls.size(); ++j) {
             const Rect& b = controls[j];
-            const bool apart = a.x + a.width <= b.x || b.x + b.width <= a.x ||
-                               a.y + a.height <= b.y || b.y + b.height <= a.y;
+            const bool apart =
+                a.right <= b.left || b.right <= a.left || a.bottom <= b.top || b.bottom <= a.top;
             EXPECT_TRUE(apart) << "control " << i << " overlaps control " << j;
         }
     }
     // The button sits centred under the text.
-    EXPECT_EQ(2 * s.button.x + s.button.width, s.box.width);
+    EXPECT_EQ(s.button.left + s.button.right, s.box.width());
 }
 
 TEST(AboutBox, OnlyAClickOnCloseEndsIt) {

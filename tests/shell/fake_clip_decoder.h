@@ -18,7 +18,7 @@ class FakeClipDecoder final : public ClipDecoder {
 
     static uint32_t colour_of(uint32_t index) { return 0x100000u + index * 0x000101u; }
 
-    bool open(const char* file_name) override {
+    bool open(const char* file_name, int32_t, int32_t) override {
         opened_name = file_name != nullptr ? file_name : "";
         ++opens;
         is_open = true;

@@ -2,6 +2,7 @@
 // Every tick must present exactly one complete frame, leave back_buffer equal to the
 // snapshot, keep the view free of NaN, and allocate nothing.
 #include "app_harness.h"
+#include "author_files.h"
 #include "fake_clip_decoder.h"
 #include "tests/common/heap_block.h"
 
@@ -146,7 +147,7 @@ TEST(Soak, HundredThousandTicksStayCompleteFiniteAndAllocationFree) {
         config.screen = {640, 480};
         // A small window keeps the run short; the cursor still roams the whole screen,
         // most of it off the overlay's area.
-        config.created_overlay = {0, 0, 320, 240};
+        config.created_overlay = rect_at(0, 0, 320, 240);
         config.decoder = &clip;
         HeadlessPort port(config);
         auto fail = [&](const char* what, int tick) {
@@ -188,6 +189,56 @@ TEST(Soak, HundredThousandTicksStayCompleteFiniteAndAllocationFree) {
     EXPECT_EQ(allocations_in_ticks, 0u);
     EXPECT_GT(decodes, static_cast<uint64_t>(TICKS) / 2);
     EXPECT_EQ(live_after, live_before);
+}
+
+// Counts the polls, so the run below shows it polled while it allocated nothing.
+class CountingFiles final : public FileAccess {
+  public:
+    FileStamp file_stamp(const char* path) override {
+        ++stamps;
+        return files.file_stamp(path);
+    }
+    bool read_file(const char* path, std::vector<uint8_t>& out) override {
+        return files.read_file(path, out);
+    }
+    StdFileAccess files;
+    uint64_t stamps = 0;
+};
+
+TEST(Soak, WatchingAPageFileAndItsPictureAllocatesNothingPerTick) {
+    constexpr int WATCHED_TICKS = 20000; // 800 s of the script's clock
+    AuthorFolder folder;
+    folder.write("page.txt", "<PAGES>1</PAGES>\n<BITMAP pic>art\\pic.png,16,8</BITMAP>\n"
+                             "<IMAGE pic>1,100,100,200,200,0,NO</IMAGE>\n");
+    folder.write("art/pic.png", encode_picture(PictureKind::png, 16, 8, 0x3070B0, 0xF0E010));
+    CountingFiles files;
+    HeadlessConfig config;
+    config.created_overlay = {0, 0, 320, 240};
+    config.files = &files;
+    HeadlessPort port(config);
+    LaunchOptions options;
+    options.publication_path = folder.path("page.txt");
+    auto app = std::make_unique<Application>(port, options);
+    ASSERT_TRUE(app->open_page_file());
+    uint64_t allocations = 0, stamps = 0;
+    port.script = [&](HeadlessPort& p) {
+        p.set_recording(false);
+        p.click_button(AUTO_BUTTON_ID);
+        const uint64_t allocations_before = g_count.allocations;
+        const uint64_t stamps_before = files.stamps;
+        for (int i = 0; i < WATCHED_TICKS; ++i)
+            p.run_next_timer();
+        allocations = g_count.allocations - allocations_before;
+        stamps = files.stamps - stamps_before;
+        p.close_panel();
+    };
+    app->start_up();
+    EXPECT_EQ(app->run(), 0);
+    EXPECT_EQ(allocations, 0u);
+    // Both files, about every RELOAD_POLL_MS: ten ticks apart.
+    const uint64_t polls = WATCHED_TICKS * static_cast<uint64_t>(TICK_INTERVAL_MS) / RELOAD_POLL_MS;
+    EXPECT_GE(stamps, 2 * (polls - 1));
+    EXPECT_LE(stamps, 2 * (polls + 1));
 }
 
 } // namespace

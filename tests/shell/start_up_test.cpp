@@ -77,8 +77,8 @@ TEST(StartUp, PanelTextsAndControls) {
     EXPECT_STREQ(port.panel().menu_item, "&About");
     ASSERT_EQ(port.buttons().size(), 1u);
     EXPECT_EQ(port.buttons()[0].text, "Auto");
-    EXPECT_EQ(port.slider(SliderRole::distance).client, (Rect{3, 10, 135, 23}));
-    EXPECT_EQ(port.slider(SliderRole::turn).client, (Rect{3, 34, 135, 23}));
+    EXPECT_EQ(port.slider(SliderRole::distance).client, rect_at(3, 10, 135, 23));
+    EXPECT_EQ(port.slider(SliderRole::turn).client, rect_at(3, 34, 135, 23));
     EXPECT_TRUE(port.panel_shown());
     EXPECT_TRUE(port.timer_running(TICK_TIMER_ID));
     EXPECT_FALSE(port.timer_running(AUTO_TIMER_ID));
@@ -99,7 +99,7 @@ TEST(StartUp, PanelPlacementAndOverlayOnEveryScreen) {
             EXPECT_EQ(app.scene.back_buffer.width, 1024);
             EXPECT_EQ(app.scene.desktop_snapshot.height, 768);
         });
-        EXPECT_EQ(port.panel().outer, (Rect{c.panel_x, c.panel_y, 147, 142}))
+        EXPECT_EQ(port.panel().outer, rect_at(c.panel_x, c.panel_y, 147, 142))
             << c.screen.width << "x" << c.screen.height;
         const auto& calls = port.calls();
         EXPECT_NE(std::find(calls.begin(), calls.end(),
@@ -110,7 +110,7 @@ TEST(StartUp, PanelPlacementAndOverlayOnEveryScreen) {
 
 TEST(StartUp, SurfacesFollowTheOverlayActuallyCreated) {
     HeadlessConfig config;
-    config.created_overlay = {0, 0, 800, 600};
+    config.created_overlay = rect_at(0, 0, 800, 600);
     HeadlessPort port(config);
     run_app(port, [](HeadlessPort& p, Application& app) {
         EXPECT_EQ(app.scene.overlay_width, 800);
@@ -217,8 +217,8 @@ class KeepSink final : public FrameSink {
 // with the same steps around its port calls: given the same overlay, publication,
 // bitmaps and desktop, both must reach the same state and draw the same first frame.
 TEST(StartUp, PreparesTheSceneThatSetUpSceneDoes) {
-    for (const Rect created : {Rect{}, Rect{0, 0, 800, 600}}) {
-        SCOPED_TRACE(created.width);
+    for (const Rect created : {Rect{}, rect_at(0, 0, 800, 600)}) {
+        SCOPED_TRACE(created.width());
         HeadlessConfig config;
         config.created_overlay = created;
         HeadlessPort port(config);

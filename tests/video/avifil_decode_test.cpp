@@ -50,7 +50,7 @@ TEST(AvifilDecoder, GlobeClipMatchesTheGenerator) {
 
 TEST(AvifilDecoder, ReportsTheCroppedFrameAndNothingPastTheEnd) {
     AvifilClipDecoder decoder;
-    ASSERT_TRUE(decoder.open(ZEMBRIK_GLOBE_CLIP));
+    ASSERT_TRUE(decoder.open(ZEMBRIK_GLOBE_CLIP, VIDEO_WIDTH, VIDEO_HEIGHT));
     ClipFrame frame;
     ASSERT_TRUE(decoder.decode(0, frame));
     EXPECT_EQ(frame.width, VIDEO_WIDTH);
@@ -65,7 +65,7 @@ TEST(AvifilDecoder, ReportsTheCroppedFrameAndNothingPastTheEnd) {
     decoder.close();
     EXPECT_FALSE(decoder.decode(3, frame));
     // Open again after a close, and a second open replaces the first clip.
-    ASSERT_TRUE(decoder.open(ZEMBRIK_GLOBE_CLIP));
+    ASSERT_TRUE(decoder.open(ZEMBRIK_GLOBE_CLIP, VIDEO_WIDTH, VIDEO_HEIGHT));
     EXPECT_TRUE(decoder.decode(GLOBE_CLIP_FRAMES - 1, frame));
 }
 
@@ -124,7 +124,7 @@ TEST(AvifilDecoder, EveryStreamLayoutLandsOneToOne) {
         const std::string path = folder.file("globe.avi");
         ASSERT_TRUE(test::write_bytes(path, test::pattern_avi(layout.spec)));
         AvifilClipDecoder decoder;
-        ASSERT_TRUE(decoder.open(path.c_str()));
+        ASSERT_TRUE(decoder.open(path.c_str(), VIDEO_WIDTH, VIDEO_HEIGHT));
         ClipFrame frame;
         for (uint32_t index : {0u, 5u, layout.spec.frames - 1, 2u}) {
             SCOPED_TRACE(index);
@@ -144,7 +144,7 @@ TEST(AvifilDecoder, BitMaskStreamsAreRefused) {
         const std::string path = folder.file("globe.avi");
         ASSERT_TRUE(test::write_bytes(path, test::pattern_avi(layout.spec)));
         AvifilClipDecoder decoder;
-        EXPECT_FALSE(decoder.open(path.c_str()));
+        EXPECT_FALSE(decoder.open(path.c_str(), VIDEO_WIDTH, VIDEO_HEIGHT));
         ClipFrame frame;
         EXPECT_FALSE(decoder.decode(0, frame));
     }
@@ -157,7 +157,7 @@ TEST(AvifilDecoder, SoundFirstClipHoldsItsVideoAsTheSecondStream) {
     const std::string path = folder.file("globe.avi");
     ASSERT_TRUE(test::write_bytes(path, test::pattern_avi({.frames = 70, .sound_first = true})));
     AvifilClipDecoder decoder;
-    EXPECT_FALSE(decoder.open(path.c_str()));
+    EXPECT_FALSE(decoder.open(path.c_str(), VIDEO_WIDTH, VIDEO_HEIGHT));
 
     AVIFileInit();
     PAVIFILE file = nullptr;

@@ -63,7 +63,7 @@ TEST(FfmpegBadClip, DamagedFramesAreSkipped) {
     }
     ASSERT_TRUE(test::write_bytes(path, clip));
     FfmpegClipDecoder decoder;
-    ASSERT_TRUE(decoder.open(path.c_str()));
+    ASSERT_TRUE(decoder.open(path.c_str(), VIDEO_WIDTH, VIDEO_HEIGHT));
     ClipFrame frame;
     for (uint32_t i = 0; i < 70; ++i)
         decoder.decode(i, frame); // no crash, no hang

@@ -52,7 +52,7 @@ TEST(FfmpegDecoder, GlobeClipMatchesTheGenerator) {
 
 TEST(FfmpegDecoder, ReportsTheCroppedFrameAndNothingPastTheEnd) {
     FfmpegClipDecoder decoder;
-    ASSERT_TRUE(decoder.open(ZEMBRIK_GLOBE_CLIP));
+    ASSERT_TRUE(decoder.open(ZEMBRIK_GLOBE_CLIP, VIDEO_WIDTH, VIDEO_HEIGHT));
     ClipFrame frame;
     ASSERT_TRUE(decoder.decode(0, frame));
     EXPECT_EQ(frame.width, VIDEO_WIDTH);
@@ -98,7 +98,7 @@ class EncodedClip : public testing::TestWithParam<CodecCase> {
 // frame or only every so often.
 TEST_P(EncodedClip, AnyOrderGivesTheRightFrame) {
     FfmpegClipDecoder decoder;
-    ASSERT_TRUE(decoder.open(path_.c_str()));
+    ASSERT_TRUE(decoder.open(path_.c_str(), VIDEO_WIDTH, VIDEO_HEIGHT));
     const uint32_t order[] = {0, 1, 1, 2, 13, 12, 69, 68, 5, 40, 41, 45, 30, 0, 69, 11, 10, 9};
     for (uint32_t index : order)
         EXPECT_EQ(decoded_marker(decoder, index), index) << index;
@@ -108,7 +108,7 @@ TEST_P(EncodedClip, AnyOrderGivesTheRightFrame) {
 // restart, and about one decoded frame per tick rather than a run from the start.
 TEST_P(EncodedClip, SequentialTicksDecodeForward) {
     FfmpegClipDecoder decoder;
-    ASSERT_TRUE(decoder.open(path_.c_str()));
+    ASSERT_TRUE(decoder.open(path_.c_str(), VIDEO_WIDTH, VIDEO_HEIGHT));
     const int32_t gop = GetParam().key_frame_interval;
     for (uint32_t round = 0; round < 2; ++round) {
         EXPECT_EQ(decoded_marker(decoder, 1), 1u);
@@ -155,7 +155,7 @@ TEST(FfmpegDecoder, ScaledFramesAreWholeAndCleanToTheLastColumn) {
         spec.frame_count = FRAMES;
         ASSERT_TRUE(write_encoded_clip(path.c_str(), spec, test::paint_marker));
         FfmpegClipDecoder decoder;
-        ASSERT_TRUE(decoder.open(path.c_str()));
+        ASSERT_TRUE(decoder.open(path.c_str(), VIDEO_WIDTH, VIDEO_HEIGHT));
         const int32_t width = std::min(c.width, VIDEO_WIDTH);
         const int32_t height = std::min(c.height, VIDEO_HEIGHT);
         for (uint32_t index = 0; index < FRAMES; ++index) {
@@ -182,7 +182,7 @@ TEST(FfmpegDecoder, BufferStaysAtTheInsetSize) {
     const std::string path = folder.file("large.avi");
     ASSERT_TRUE(test::write_bytes(path, test::marker_dib_clip(1280, 720, 3)));
     FfmpegClipDecoder decoder;
-    ASSERT_TRUE(decoder.open(path.c_str()));
+    ASSERT_TRUE(decoder.open(path.c_str(), VIDEO_WIDTH, VIDEO_HEIGHT));
     ClipFrame frame;
     ASSERT_TRUE(decoder.decode(2, frame));
     EXPECT_EQ(frame.width, VIDEO_WIDTH);

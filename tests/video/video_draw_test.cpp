@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
 #include <vector>
 
 namespace zembrik {
@@ -22,8 +23,9 @@ class ScriptedDecoder final : public ClipDecoder {
         : width_(width), height_(height), frames_(frames), bottom_up_(bottom_up),
           pixels_(static_cast<std::size_t>(width) * height) {}
 
-    bool open(const char* file_name) override {
+    bool open(const char* file_name, int32_t crop_width, int32_t crop_height) override {
         opened_name = file_name;
+        opened_crop = {crop_width, crop_height};
         return open_result;
     }
     bool decode(uint32_t index, ClipFrame& out) override {
@@ -46,6 +48,7 @@ class ScriptedDecoder final : public ClipDecoder {
 
     bool open_result = true;
     std::string opened_name;
+    std::pair<int32_t, int32_t> opened_crop{0, 0};
     std::vector<uint32_t> requested;
     bool closed = false;
 
@@ -71,6 +74,7 @@ TEST(VideoDraw, FirstFrameDrawnIsFrameOneAndTicksFollowTheClock) {
     start_video(clip);
     open_video(clip, decoder);
     EXPECT_EQ(decoder.opened_name, "globe.avi");
+    EXPECT_EQ(decoder.opened_crop, std::make_pair(224, 172)); // the inset, no more
     DrawSurface surface = test::make_surface(VIDEO_WIDTH, VIDEO_HEIGHT, SENTINEL);
     tick(clip, decoder, surface, 777);
     ASSERT_EQ(decoder.requested, std::vector<uint32_t>{1});

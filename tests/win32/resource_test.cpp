@@ -72,6 +72,15 @@ class TemplateReader {
     bool overrun_ = false;
 };
 
+// x, y, cx, cy in that order.
+Rect read_rect(TemplateReader& r) {
+    const int32_t x = r.coordinate();
+    const int32_t y = r.coordinate();
+    const int32_t cx = r.coordinate();
+    const int32_t cy = r.coordinate();
+    return rect_at(x, y, cx, cy);
+}
+
 struct DialogItem {
     uint32_t style = 0;
     Rect rect;
@@ -97,7 +106,7 @@ TEST(Win32Resources, AboutTemplateIsTheShellsTable) {
     ASSERT_NE(style >> 16, 0xFFFFu) << "an extended template; the classic one is wanted";
     r.dword(); // extended style
     const uint16_t items = r.word();
-    const Rect box{r.coordinate(), r.coordinate(), r.coordinate(), r.coordinate()};
+    const Rect box = read_rect(r);
     EXPECT_EQ(r.name_or_ordinal(), ""); // no menu
     EXPECT_EQ(r.name_or_ordinal(), ""); // the dialog class
     const std::string caption = r.text();
@@ -119,7 +128,7 @@ TEST(Win32Resources, AboutTemplateIsTheShellsTable) {
         DialogItem item;
         item.style = r.dword();
         r.dword(); // extended style
-        item.rect = {r.coordinate(), r.coordinate(), r.coordinate(), r.coordinate()};
+        item.rect = read_rect(r);
         item.id = r.word();
         item.window_class = class_name(r.name_or_ordinal());
         item.title = r.name_or_ordinal();

@@ -84,7 +84,7 @@ RECT client_rect_in_parent(HWND child) {
 }
 
 RECT win_rect(const Rect& r) {
-    return {r.x, r.y, r.x + r.width, r.y + r.height};
+    return {r.left, r.top, r.right, r.bottom};
 }
 
 bool same(const RECT& a, const RECT& b) {

@@ -1,19 +1,11 @@
 #include "tools/frames/frame_inputs.h"
 
+#include "render/surface_ops.h"
 #include "tools/frames/png_writer.h"
 
 #include <algorithm>
-#include <fstream>
-#include <iterator>
 
 namespace zembrik {
-
-bool read_file(const std::string& path, std::vector<uint8_t>& out) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return !in.bad();
-}
 
 bool fill_picture(const PictureChoice& choice, DrawSurface& target, std::string& error) {
     if (choice.png_path.empty()) {
@@ -23,11 +15,7 @@ bool fill_picture(const PictureChoice& choice, DrawSurface& target, std::string&
     DrawSurface picture;
     if (!read_png(choice.png_path, picture, error)) return false;
     std::ranges::fill(target.span(), 0u);
-    const int32_t w = std::min(picture.width, target.width);
-    const int32_t h = std::min(picture.height, target.height);
-    for (int32_t y = 0; y < h; ++y)
-        std::copy_n(picture.pixels + storage_index(picture.width, picture.height, 0, y), w,
-                    target.pixels + storage_index(target.width, target.height, 0, y));
+    block_copy(target, 0, 0, picture.width, picture.height, picture, 0, 0);
     return true;
 }
 

@@ -1,11 +1,11 @@
 #pragma once
-// The command line of zembrik-frames as a plain record. Parsing knows nothing of the
+// The view options of zembrik-frames as a plain record. Parsing knows nothing of the
 // scene; main applies the record.
 #include "geometry/view_state.h"
+#include "shell/launch_options.h"
 
 #include <cstdint>
 #include <optional>
-#include <span>
 #include <string>
 #include <string_view>
 
@@ -14,7 +14,6 @@ namespace zembrik {
 // Plain dark grey, 0x00RRGGBB.
 constexpr uint32_t DEFAULT_DESKTOP_PIXEL = 0x303030;
 constexpr int32_t MAX_FRAMES = 100000;
-constexpr int32_t MAX_TURN_ANGLE = 31400;
 
 // A picture given either as a PNG file or as one colour.
 struct PictureChoice {
@@ -24,7 +23,7 @@ struct PictureChoice {
 
 struct FrameOptions {
     std::string out_path;
-    std::string publication_path; // empty: the embedded publication
+    LaunchOptions launch; // the page file, page and clip, as the viewer takes them
     PictureChoice desktop{{}, DEFAULT_DESKTOP_PIXEL};
     std::optional<PictureChoice> video; // unset: video_surface stays black, as with no clip
     // Unset values keep the start values of the view.
@@ -36,11 +35,7 @@ struct FrameOptions {
     int32_t frames = 1;
 };
 
-// args excludes the program name. False with a one-line reason in error on any bad
-// argument; out is then unspecified.
-bool parse_frame_options(std::span<const std::string_view> args, FrameOptions& out,
-                         std::string& error);
-
-const char* frame_usage();
+// "#RRGGBB" is a colour; anything else but the empty text is taken as a PNG path.
+bool parse_picture(std::string_view s, PictureChoice& out);
 
 } // namespace zembrik

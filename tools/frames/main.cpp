@@ -1,13 +1,20 @@
 // zembrik-frames: renders frames through paint_frame without a window and writes the
 // last one as PNG.
 #include "content/publication.h"
+#include "content/warning_report.h"
+#include "platform/files/std_file_access.h"
 #include "render/frame.h"
 #include "render/scene.h"
 #include "render/scene_setup.h"
 #include "resources/bitmaps/embedded_bitmaps.h"
+#include "resources/bitmaps/picture_decoder.h"
 #include "resources/resource_table.h"
+#include "shell/author_pictures.h"
+#include "shell/clip_lookup.h"
+#include "shell/page_file.h"
+#include "tools/common/executable_dir.h"
 #include "tools/frames/frame_inputs.h"
-#include "tools/frames/frame_options.h"
+#include "tools/frames/frames_command_line.h"
 #include "tools/frames/png_writer.h"
 #include "tools/frames/session.h"
 
@@ -19,11 +26,9 @@
 namespace zembrik {
 namespace {
 
-constexpr int EXIT_USAGE = 2;
-
 // Keeps the last presented frame.
 class CaptureSink final : public FrameSink {
-public:
+  public:
     explicit CaptureSink(std::size_t capacity) : pixels_(capacity) {}
     void present(const DrawSurface& back_buffer, int32_t width, int32_t height) override {
         const std::size_t n = std::min(back_buffer.pixel_count(), pixels_.size());
@@ -35,7 +40,7 @@ public:
     int32_t width() const { return width_; }
     int32_t height() const { return height_; }
 
-private:
+  private:
     std::vector<uint32_t> pixels_;
     int32_t width_ = 0, height_ = 0;
 };
@@ -50,18 +55,32 @@ void apply_view(const FrameOptions& o, ViewState& view) {
 }
 
 int run(const FrameOptions& o) {
+    const std::string& path = o.launch.publication_path;
     std::vector<uint8_t> publication_bytes;
     std::span<const uint8_t> publication = embedded_publication();
-    if (!o.publication_path.empty()) {
-        if (!read_file(o.publication_path, publication_bytes)) {
-            std::fprintf(stderr, "zembrik-frames: cannot read %s\n", o.publication_path.c_str());
+    StdFileAccess files;
+    if (!path.empty()) {
+        if (!files.read_file(path.c_str(), publication_bytes)) {
+            std::fprintf(stderr, "zembrik-frames: cannot read %s\n", path.c_str());
             return 1;
         }
         publication = publication_bytes;
     }
-    EmbeddedBitmaps bitmaps;
+    EmbeddedBitmaps embedded;
     auto scene = std::make_unique<Scene>();
-    set_up_scene(*scene, publication, bitmaps);
+    scene->page = o.launch.page;
+    if (path.empty()) {
+        set_up_scene(*scene, publication, embedded);
+    } else {
+        // A page file's pictures lie beside it; its warnings read as zembrik-inspect's.
+        CollectingSink sink;
+        FilePictureDecoder decoder;
+        AuthorPictures pictures(scene->publication, page_folder(path), files, decoder, embedded,
+                                sink);
+        set_up_scene(*scene, publication, pictures, &sink);
+        const std::string lines = warning_lines(path, scene->publication.text(), sink.warnings);
+        std::fwrite(lines.data(), 1, lines.size(), stderr);
+    }
 
     std::string error;
     DrawSurface desktop;
@@ -75,7 +94,8 @@ int run(const FrameOptions& o) {
     apply_view(o, scene->view);
 
     CaptureSink sink(scene->back_buffer.pixel_count());
-    for (int32_t i = 0; i < o.frames; ++i) paint_frame(*scene, sink);
+    for (int32_t i = 0; i < o.frames; ++i)
+        paint_frame(*scene, sink);
 
     if (!write_png(o.out_path, sink.pixels(), sink.width(), sink.height(), error) ||
         (!o.page_surface_path.empty() &&
@@ -91,17 +111,16 @@ int run(const FrameOptions& o) {
 } // namespace zembrik
 
 int main(int argc, char** argv) {
-    std::vector<std::string_view> all(argv + 1, argv + argc);
-    zembrik::SessionOptions session;
-    std::vector<std::string_view> args;
-    zembrik::FrameOptions options;
-    std::string error;
-    if (!zembrik::split_session_options(all, session, args, error) ||
-        !zembrik::parse_frame_options(args, options, error)) {
-        std::fprintf(stderr, "zembrik-frames: %s\n%s%s", error.c_str(), zembrik::frame_usage(),
-                     zembrik::session_usage());
-        return zembrik::EXIT_USAGE;
+    const std::vector<std::string_view> args(argv + (argc > 0 ? 1 : 0), argv + argc);
+    zembrik::FramesCommandLine command_line;
+    if (const auto code =
+            zembrik::finish_command_line(zembrik::parse_frames_command_line(args, command_line),
+                                         "zembrik-frames", zembrik::FRAMES_USAGE))
+        return *code;
+    if (command_line.session.active) {
+        std::string& clip = command_line.frame.launch.clip_path;
+        clip = zembrik::find_clip(clip, zembrik::executable_dir(argc > 0 ? argv[0] : nullptr));
+        return zembrik::run_session(command_line.session, command_line.frame);
     }
-    if (session.active) return zembrik::run_session(session, options);
-    return zembrik::run(options);
+    return zembrik::run(command_line.frame);
 }

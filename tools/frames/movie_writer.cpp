@@ -12,6 +12,10 @@ extern "C" {
 
 namespace zembrik {
 
+bool movie_output_available() {
+    return true;
+}
+
 namespace {
 
 bool ends_with(const std::string& s, const char* suffix) {

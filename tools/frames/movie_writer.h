@@ -15,6 +15,9 @@ struct SwsContext;
 
 namespace zembrik {
 
+// False in builds without FFmpeg's encoders, whose MovieWriter opens nothing.
+bool movie_output_available();
+
 class MovieWriter {
   public:
     MovieWriter() = default;

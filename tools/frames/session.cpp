@@ -1,11 +1,12 @@
 #include "tools/frames/session.h"
 
-#include "platform/ffmpeg/ffmpeg_clip_decoder.h"
+#include "interaction/grab_mode.h"
 #include "platform/headless/headless_port.h"
 #include "shell/application.h"
 #include "tools/frames/frame_inputs.h"
 #include "tools/frames/movie_writer.h"
 #include "tools/frames/png_writer.h"
+#include "tools/frames/session_decoder.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -15,9 +16,6 @@
 namespace zembrik {
 namespace {
 
-constexpr int32_t LEFT_ZONE_CLIENT = 12;   // a client x inside the left zone
-constexpr int32_t RIGHT_ZONE_CLIENT = 127; // inside the right zone
-constexpr int32_t ZONE_CLIENT_Y = 12;
 constexpr int32_t MOVIE_FPS = 1000 / TICK_INTERVAL_MS;
 
 bool has_view_options(const FrameOptions& o) {
@@ -27,10 +25,11 @@ bool has_view_options(const FrameOptions& o) {
 // Enters grab mode the way the user does: a move over a zone, then the release there.
 void enter_grab(HeadlessPort& port, GrabChoice grab) {
     if (grab == GrabChoice::none) return;
-    const int32_t x = grab == GrabChoice::rotate_tilt_spin ? RIGHT_ZONE_CLIENT : LEFT_ZONE_CLIENT;
-    port.panel_mouse(MouseMessage::move, x, ZONE_CLIENT_Y);
-    port.panel_mouse(MouseMessage::left_up, x, ZONE_CLIENT_Y);
-    if (grab == GrabChoice::zoom) port.panel_mouse(MouseMessage::right_down, x, ZONE_CLIENT_Y);
+    const ScreenPoint at =
+        grab == GrabChoice::rotate_tilt_spin ? RIGHT_ZONE_MIDDLE : LEFT_ZONE_MIDDLE;
+    port.panel_mouse(MouseMessage::move, at.x, at.y);
+    port.panel_mouse(MouseMessage::left_up, at.x, at.y);
+    if (grab == GrabChoice::zoom) port.panel_mouse(MouseMessage::right_down, at.x, at.y);
 }
 
 std::string frame_file(const std::string& dir, int32_t tick) {
@@ -47,11 +46,19 @@ int run_session(const SessionOptions& s, const FrameOptions& frame) {
                              "do not combine with session options\n");
         return 2;
     }
-    std::vector<uint8_t> publication_bytes;
-    if (!frame.publication_path.empty() && !read_file(frame.publication_path, publication_bytes)) {
-        std::fprintf(stderr, "zembrik-frames: cannot read %s\n", frame.publication_path.c_str());
-        return 1;
+    if (!s.movie.empty() && !movie_output_available()) {
+        std::fprintf(stderr, "zembrik-frames: this build has no movie output (--movie); "
+                             "--out-dir writes every tick's frame as a PNG file instead\n");
+        return 2;
     }
+    const std::unique_ptr<ClipDecoder> decoder = make_session_decoder();
+    HeadlessConfig config;
+    config.screen = s.screen;
+    config.decoder = decoder.get();
+    HeadlessPort port(config);
+    // The viewer itself reads the page file, its pictures and the clip.
+    auto app = std::make_unique<Application>(port, frame.launch);
+    if (!app->open_page_file()) return 1;
     if (!s.out_dir.empty()) {
         std::error_code ec;
         std::filesystem::create_directories(s.out_dir, ec);
@@ -61,18 +68,6 @@ int run_session(const SessionOptions& s, const FrameOptions& frame) {
         }
     }
 
-    FfmpegClipDecoder decoder;
-    HeadlessConfig config;
-    config.screen = s.screen;
-    config.decoder = &decoder;
-    // An empty file loads as an empty publication, as an empty resource would.
-    static const uint8_t NO_TEXT[1] = {0};
-    if (!frame.publication_path.empty()) {
-        config.publication = publication_bytes.empty()
-                                 ? std::span<const uint8_t>(NO_TEXT)
-                                 : std::span<const uint8_t>(publication_bytes);
-    }
-    HeadlessPort port(config);
     std::string error;
     if (!fill_picture(frame.desktop, port.desktop(), error)) {
         std::fprintf(stderr, "zembrik-frames: %s\n", error.c_str());
@@ -81,7 +76,6 @@ int run_session(const SessionOptions& s, const FrameOptions& frame) {
 
     MovieWriter movie;
     bool failed = false;
-    auto app = std::make_unique<Application>(port);
     port.script = [&](HeadlessPort& p) {
         p.set_recording(false);
         if (s.automatic) p.click_button(AUTO_BUTTON_ID);

@@ -5,10 +5,7 @@
 
 #include <cstdint>
 #include <optional>
-#include <span>
 #include <string>
-#include <string_view>
-#include <vector>
 
 namespace zembrik {
 
@@ -27,12 +24,5 @@ struct SessionOptions {
     std::string out_dir; // empty: no frame files
     std::string movie;   // empty: no movie
 };
-
-// Takes the session options out of args and leaves the others, in order, in rest.
-// False with a one-line reason in error on a bad session option.
-bool split_session_options(std::span<const std::string_view> args, SessionOptions& out,
-                           std::vector<std::string_view>& rest, std::string& error);
-
-const char* session_usage();
 
 } // namespace zembrik

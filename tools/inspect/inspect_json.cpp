@@ -25,19 +25,6 @@ std::string json_string(std::string_view bytes) {
     return out;
 }
 
-LineColumn line_column(std::string_view text, uint32_t offset) {
-    LineColumn lc{1, 1};
-    for (uint32_t i = 0; i < offset && i < text.size(); ++i) {
-        if (text[i] == '\n') {
-            ++lc.line;
-            lc.column = 1;
-        } else {
-            ++lc.column;
-        }
-    }
-    return lc;
-}
-
 namespace {
 
 // Builds one JSON object member by member.

@@ -2,35 +2,16 @@
 // the viewer's own loader and prints what it read as one JSON document.
 #include "content/publication.h"
 #include "resources/resource_table.h"
+#include "shell/command_line.h"
 #include "tools/inspect/inspect_json.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
-
-struct Warning {
-    uint32_t offset;
-    std::string message;
-};
-
-class CollectingSink final : public zembrik::DiagnosticSink {
-  public:
-    void warning(uint32_t offset, std::string_view message) override {
-        warnings.push_back({offset, std::string(message)});
-    }
-    std::vector<Warning> warnings;
-};
-
-// Messages quote the mark-up, which may hold any byte; keep stderr plain text.
-std::string printable(std::string_view s) {
-    std::string out;
-    for (char c : s)
-        out += (static_cast<unsigned char>(c) >= 0x20 && c != 0x7F) ? c : '?';
-    return out;
-}
 
 // Reads the whole file; false for anything that is not a readable file (a
 // directory opens but fails on the first read).
@@ -46,27 +27,29 @@ bool read_file(const char* path, std::vector<uint8_t>& bytes) {
     return ok;
 }
 
-int usage(const char* why) {
-    std::fprintf(stderr, "zembrik-inspect: %s\nusage: zembrik-inspect [--strict] [FILE]\n", why);
-    return 2;
-}
-
 } // namespace
 
 int main(int argc, char** argv) {
     bool strict = false;
-    const char* path = nullptr;
-    for (int i = 1; i < argc; ++i) {
-        const std::string arg = argv[i];
-        if (arg == "--strict")
-            strict = true;
-        else if (arg.size() > 1 && arg[0] == '-')
-            return usage(("unknown option " + arg).c_str());
-        else if (path)
-            return usage("more than one FILE");
-        else
-            path = argv[i];
-    }
+    std::string file;
+    CLI::App app;
+    zembrik::set_up_command_line(
+        app, "zembrik-inspect",
+        "Loads a publication through the viewer's own loader and prints what it read as one "
+        "JSON document on stdout; authoring warnings go to stderr as FILE:LINE:COLUMN: "
+        "warning: TEXT.");
+    app.add_option("FILE", file, "mark-up file to load (default: the embedded publication)")
+        ->type_name("")
+        ->check(zembrik::non_empty_text());
+    app.add_flag("--strict", strict, "exit with code 1 when any warning was printed");
+    app.footer("Exit code 0; 1 with --strict and warnings; 2 for a file that cannot be read or "
+               "bad usage.");
+    const std::vector<std::string_view> args(argv + (argc > 0 ? 1 : 0), argv + argc);
+    if (const auto code =
+            zembrik::finish_command_line(zembrik::parse_command_line(app, args), "zembrik-inspect",
+                                         "zembrik-inspect [--strict] [FILE]"))
+        return *code;
+    const char* path = file.empty() ? nullptr : file.c_str();
 
     std::vector<uint8_t> bytes;
     std::string name = "PubContent";
@@ -81,16 +64,11 @@ int main(int argc, char** argv) {
     }
 
     zembrik::Publication pub;
-    CollectingSink sink;
+    zembrik::CollectingSink sink;
     zembrik::load_publication(pub, resource, &sink);
 
-    std::stable_sort(sink.warnings.begin(), sink.warnings.end(),
-                     [](const Warning& a, const Warning& b) { return a.offset < b.offset; });
-    for (const Warning& w : sink.warnings) {
-        const zembrik::LineColumn lc = zembrik::line_column(pub.text(), w.offset);
-        std::fprintf(stderr, "%s:%u:%u: warning: %s\n", name.c_str(), lc.line, lc.column,
-                     printable(w.message).c_str());
-    }
+    const std::string warnings = zembrik::warning_lines(name, pub.text(), sink.warnings);
+    std::fwrite(warnings.data(), 1, warnings.size(), stderr);
     const std::string json = zembrik::publication_json(pub);
     std::fwrite(json.data(), 1, json.size(), stdout);
     return strict && !sink.warnings.empty() ? 1 : 0;

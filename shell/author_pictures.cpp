@@ -1,0 +1,90 @@
+#include "shell/author_pictures.h"
+
+#include "shell/page_file.h"
+
+#include <algorithm>
+
+namespace zembrik {
+
+namespace {
+
+std::string why_not(PictureResult result) {
+    switch (result) {
+    case PictureResult::decoded:
+        break;
+    case PictureResult::unknown_format:
+        return "is not a BMP, PNG or JPEG file";
+    case PictureResult::undecodable:
+        return "cannot be decoded";
+    case PictureResult::too_large:
+        return "is larger than " + std::to_string(MAX_PICTURE_SIDE) + " pixels a side";
+    }
+    return "is decoded";
+}
+
+} // namespace
+
+AuthorPictures::AuthorPictures(const Publication& pub, std::string folder, FileAccess& files,
+                               PictureDecoder& decoder, BitmapLibrary& fallback,
+                               DiagnosticSink& sink)
+    : pub_(pub), folder_(std::move(folder)), files_(files), decoder_(decoder), fallback_(fallback),
+      sink_(sink) {}
+
+bool AuthorPictures::load_bitmap(const char* name, BitmapImage& out) {
+    if (name == nullptr) return false;
+    const std::string_view key(name);
+    const ElementTable& bitmaps = pub_.table(BITMAP_TABLE);
+    for (uint32_t i = 0; i < bitmaps.count; ++i) {
+        const BitmapRecord& b = bitmaps.record<BitmapRecord>(i);
+        if (pub_.span(b.key, b.key_length) != key) continue;
+        const std::string_view path = pub_.span(b.path, b.path_length);
+        std::string file;
+        if (!picture_path(folder_, path, file)) {
+            if (std::find(refused_.begin(), refused_.end(), path) == refused_.end()) {
+                refused_.emplace_back(path);
+                sink_.warning(b.path, "picture path \"" + std::string(path) +
+                                          "\" does not name a file beside the page");
+            }
+            return false;
+        }
+        const Entry& e = entry_for(file, b.path, name);
+        if (!e.decoded) return e.stamp.exists ? false : fallback_.load_bitmap(name, out);
+        out = {e.image.width, e.image.height, e.image.pixels.data()};
+        return true;
+    }
+    return false;
+}
+
+const AuthorPictures::Entry& AuthorPictures::entry_for(std::string_view file, uint32_t warn_at,
+                                                       const char* name) {
+    // Two images of one file read it once and warn once.
+    for (const Entry& e : entries_)
+        if (e.path == file) return e;
+    Entry& e = entries_.emplace_back();
+    e.path = file;
+    e.stamp = files_.file_stamp(e.path.c_str());
+    std::vector<uint8_t> bytes;
+    if (!e.stamp.exists) {
+        BitmapImage embedded;
+        if (!fallback_.load_bitmap(name, embedded))
+            sink_.warning(warn_at, "cannot read picture file \"" + e.path + "\"");
+        return e;
+    }
+    if (!files_.read_file(e.path.c_str(), bytes)) {
+        sink_.warning(warn_at, "cannot read picture file \"" + e.path + "\"");
+        return e;
+    }
+    const PictureResult result = decoder_.decode_picture(bytes, e.image);
+    e.decoded = result == PictureResult::decoded;
+    if (!e.decoded) sink_.warning(warn_at, "picture file \"" + e.path + "\" " + why_not(result));
+    return e;
+}
+
+std::vector<StampedPath> AuthorPictures::files_read() const {
+    std::vector<StampedPath> out;
+    for (const Entry& e : entries_)
+        out.push_back({e.path, e.stamp});
+    return out;
+}
+
+} // namespace zembrik

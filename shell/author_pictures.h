@@ -1,0 +1,51 @@
+#pragma once
+// The bitmaps of an author's page: each BITMAP key names the file its path gives,
+// beside the page. A file that is missing falls back to the embedded bitmap of that
+// name (SKI, KASAI), so a copy of the embedded publication shows as it always did;
+// otherwise a missing or undecodable file leaves the image black and is reported once,
+// at its BITMAP's path in the mark-up.
+#include "content/diagnostics.h"
+#include "content/file_access.h"
+#include "content/publication.h"
+#include "render/bitmap_library.h"
+
+#include <deque>
+#include <string>
+#include <vector>
+
+namespace zembrik {
+
+class AuthorPictures final : public BitmapLibrary {
+  public:
+    // pub must be loaded before the first load_bitmap; the references outlive this.
+    AuthorPictures(const Publication& pub, std::string folder, FileAccess& files,
+                   PictureDecoder& decoder, BitmapLibrary& fallback, DiagnosticSink& sink);
+
+    // name is a BITMAP key (the page composition passes the key it found); the first
+    // BITMAP with that key gives the file. The image stays valid while this lives.
+    bool load_bitmap(const char* name, BitmapImage& out) override;
+
+    // Every picture file looked for so far, found or not, with the stamp it had when
+    // it was read: what a reload watches.
+    std::vector<StampedPath> files_read() const;
+
+  private:
+    struct Entry {
+        std::string path;
+        FileStamp stamp;
+        bool decoded = false;
+        DecodedBitmap image;
+    };
+    const Entry& entry_for(std::string_view bitmap_path, uint32_t warn_at, const char* name);
+
+    const Publication& pub_;
+    std::string folder_;
+    FileAccess& files_;
+    PictureDecoder& decoder_;
+    BitmapLibrary& fallback_;
+    DiagnosticSink& sink_;
+    std::vector<std::string> refused_; // mark-up paths that name no file beside the page
+    std::deque<Entry> entries_;        // stays in place as it grows: images point into it
+};
+
+} // namespace zembrik

@@ -1,0 +1,95 @@
+#include "shell/command_line.h"
+
+#include <cmath>
+#include <cstdio>
+
+#ifndef ZEMBRIK_VERSION
+#error "ZEMBRIK_VERSION comes from the CMake project version"
+#endif
+
+namespace zembrik {
+
+const char* program_version() {
+    return ZEMBRIK_VERSION;
+}
+
+void set_up_command_line(CLI::App& app, const std::string& program,
+                         const std::string& description) {
+    app.name(program);
+    app.description(description);
+    app.set_help_flag("-h,--help", "print this help and exit");
+    app.set_version_flag("--version", program + " " + program_version(),
+                         "print the version and exit");
+    app.option_defaults()->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
+}
+
+CommandLineResult parse_command_line(CLI::App& app, std::span<const std::string_view> args) {
+    // CLI11 takes the arguments last first.
+    std::vector<std::string> reversed(args.rbegin(), args.rend());
+    try {
+        app.parse(reversed);
+    } catch (const CLI::CallForVersion& e) {
+        return {CommandLineAction::print_and_exit, std::string(e.what()) + "\n"};
+    } catch (const CLI::CallForHelp&) {
+        return {CommandLineAction::print_and_exit, app.help()};
+    } catch (const CLI::CallForAllHelp&) {
+        return {CommandLineAction::print_and_exit, app.help()};
+    } catch (const CLI::ExtrasError&) {
+        // CLI11 lists every extra argument; the first one is what the user needs to see.
+        const std::vector<std::string> extras = app.remaining();
+        const std::string first = extras.empty() ? std::string() : extras.front();
+        const bool looks_like_option = first.size() > 1 && first[0] == '-';
+        return {CommandLineAction::refuse,
+                (looks_like_option ? "unknown option " : "unexpected argument ") + first};
+    } catch (const CLI::ParseError& e) {
+        return {CommandLineAction::refuse, e.what()};
+    }
+    return {};
+}
+
+std::optional<int> finish_command_line(const CommandLineResult& result, std::string_view program,
+                                       std::string_view usage) {
+    switch (result.action) {
+    case CommandLineAction::run:
+        return std::nullopt;
+    case CommandLineAction::print_and_exit:
+        std::fwrite(result.text.data(), 1, result.text.size(), stdout);
+        return 0;
+    case CommandLineAction::refuse:
+        break;
+    }
+    std::fprintf(stderr, "%.*s: %s (usage: %.*s; --help lists every option)\n",
+                 static_cast<int>(program.size()), program.data(), result.text.c_str(),
+                 static_cast<int>(usage.size()), usage.data());
+    return EXIT_BAD_USAGE;
+}
+
+CLI::Validator non_empty_text() {
+    return CLI::Validator(
+        [](const std::string& s) { return s.empty() ? std::string("must not be empty") : ""; }, "",
+        "non-empty");
+}
+
+CLI::Validator finite_number() {
+    return CLI::Validator(
+        [](const std::string& s) {
+            double v = 0;
+            return CLI::detail::lexical_cast(s, v) && std::isfinite(v)
+                       ? std::string()
+                       : "not a finite number: " + s;
+        },
+        "", "finite");
+}
+
+CLI::Validator whole_number_in(int32_t lo, int32_t hi) {
+    return CLI::Validator(
+        [lo, hi](const std::string& s) {
+            int64_t v = 0;
+            if (CLI::detail::lexical_cast(s, v) && v >= lo && v <= hi) return std::string();
+            return s + " is not a whole number in " + std::to_string(lo) + ".." +
+                   std::to_string(hi);
+        },
+        "", "");
+}
+
+} // namespace zembrik

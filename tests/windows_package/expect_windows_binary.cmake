@@ -1,0 +1,33 @@
+cmake_minimum_required(VERSION 3.25)
+# Reads FILE's PE headers with OBJDUMP and expects: i386, large address aware, subsystem
+# SUBSYSTEM (gui or console), and imports from Windows' own DLLs only (the C and C++
+# runtimes and the thread library linked in, not beside it).
+execute_process(COMMAND ${OBJDUMP} -p ${FILE} RESULT_VARIABLE rc OUTPUT_VARIABLE headers)
+if(NOT rc EQUAL 0)
+    message(FATAL_ERROR "${OBJDUMP} -p ${FILE} failed")
+endif()
+if(NOT headers MATCHES "file format pei-i386")
+    message(FATAL_ERROR "not a 32-bit x86 PE file")
+endif()
+if(NOT headers MATCHES "Characteristics 0x[0-9a-f]+\n(\t[^\n]*\n)*\tlarge address aware\n")
+    message(FATAL_ERROR "not large address aware")
+endif()
+set(subsystems_gui "00000002\t\\(Windows GUI\\)")
+set(subsystems_console "00000003\t\\(Windows CUI\\)")
+if(NOT headers MATCHES "Subsystem\t\t${subsystems_${SUBSYSTEM}}")
+    message(FATAL_ERROR "not a ${SUBSYSTEM} program")
+endif()
+string(REGEX MATCHALL "DLL Name: [^\n]+" imports "${headers}")
+if(NOT imports)
+    message(FATAL_ERROR "no imports found")
+endif()
+# Windows' own libraries, as every version since XP has them.
+set(system_dlls ADVAPI32 AVIFIL32 COMCTL32 COMDLG32 GDI32 KERNEL32 MSVCRT MSVFW32 OLE32
+                OLEAUT32 SHELL32 USER32 WINMM)
+foreach(import ${imports})
+    string(REGEX REPLACE "DLL Name: ([^.]+)\\.[dD][lL][lL]" "\\1" dll "${import}")
+    string(TOUPPER "${dll}" dll)
+    if(NOT dll IN_LIST system_dlls)
+        message(FATAL_ERROR "needs ${import}, which Windows does not bring")
+    endif()
+endforeach()

@@ -1,0 +1,12 @@
+#pragma once
+// The clip decoder a session plays "globe.avi" through: the one the build's viewer uses
+// (FFmpeg on Linux, AVIFIL32 on Windows).
+#include "platform/port.h"
+
+#include <memory>
+
+namespace zembrik {
+
+std::unique_ptr<ClipDecoder> make_session_decoder();
+
+} // namespace zembrik
