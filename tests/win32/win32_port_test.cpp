@@ -23,7 +23,7 @@ namespace {
 
 class NoClip final : public ClipDecoder {
   public:
-    bool open(const char*) override { return false; }
+    bool open(const char*, int32_t, int32_t) override { return false; }
     bool decode(uint32_t, ClipFrame&) override { return false; }
     void close() override {}
 };
