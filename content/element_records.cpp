@@ -210,9 +210,10 @@ FontRecord font_record(const FieldReader& f) {
 }
 
 template <class R> void store(ElementTable& table, const R& r) {
-    const size_t offset = static_cast<size_t>(table.count - 1) * sizeof(R);
+    const size_t offset = checked_size(table.count - 1, sizeof(R), 0);
     if (offset + sizeof(R) > table.records.size())
-        table.records.resize(std::max(table.records.size() * 2, offset + sizeof(R)));
+        table.records.resize(
+            std::max(checked_size(table.records.size(), 2, 0), offset + sizeof(R)));
     std::memcpy(table.records.data() + offset, &r, sizeof(R));
 }
 
@@ -249,9 +250,9 @@ void count_and_allocate(const ElementReading& reading, ElementTable& table) {
     for_each_element(
         reading.pub.text(), reading.starts, plain_tags(table), [&](const FoundElement&) { ++n; },
         [](uint32_t) {});
-    table.counted_bytes = n * table.record_size;
-    table.records.assign(static_cast<size_t>(table.counted_bytes) + TABLE_SPARE_BYTES,
-                         std::byte{0});
+    // counted_bytes keeps its 32 bits: the product is checked to fit them.
+    table.counted_bytes = static_cast<uint32_t>(checked_size(n, table.record_size, 0, UINT32_MAX));
+    table.records.assign(checked_size(n, table.record_size, TABLE_SPARE_BYTES), std::byte{0});
     table.count = 0;
 }
 

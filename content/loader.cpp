@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstring>
 #include <limits>
+#include <stdexcept>
 #include <string>
 
 namespace zembrik {
@@ -19,10 +20,19 @@ uint32_t publication_text_length(std::span<const uint8_t> resource) {
                                       : static_cast<ptrdiff_t>(limit));
 }
 
+std::size_t checked_size(uint64_t count, uint64_t unit, uint64_t extra, uint64_t limit) {
+    const uint64_t fits = std::min<uint64_t>(limit, std::numeric_limits<std::size_t>::max());
+    if (unit != 0 && count > (fits - std::min(extra, fits)) / unit)
+        throw std::length_error("block of " + std::to_string(count) + " x " + std::to_string(unit) +
+                                " bytes is too large");
+    const uint64_t size = count * unit + extra;
+    if (size > fits) throw std::length_error("block too large");
+    return static_cast<std::size_t>(size);
+}
+
 size_t text_arena_size(uint32_t text_length) {
-    const size_t grains =
-        (static_cast<size_t>(text_length) + TEXT_ARENA_GRAIN - 1) / TEXT_ARENA_GRAIN;
-    return std::max<size_t>(grains, 1) * TEXT_ARENA_GRAIN;
+    const uint64_t grains = (uint64_t{text_length} + TEXT_ARENA_GRAIN - 1) / TEXT_ARENA_GRAIN;
+    return checked_size(std::max<uint64_t>(grains, 1), TEXT_ARENA_GRAIN, 0);
 }
 
 void fill_element_tables(ElementReading& reading) {
@@ -93,6 +103,13 @@ void report_unknown_tags(const Publication& pub, std::span<const uint32_t> start
 
 void load_publication(Publication& pub, std::span<const uint8_t> resource, DiagnosticSink* sink) {
     pub.text_length = publication_text_length(resource);
+    if (pub.text_length > MAX_PUBLICATION_BYTES) {
+        if (sink)
+            sink->warning(0, "the text is " + std::to_string(pub.text_length) +
+                                 " bytes, more than the largest publication of " +
+                                 std::to_string(MAX_PUBLICATION_BYTES) + "; nothing loaded");
+        pub.text_length = 0;
+    }
     pub.text_arena.assign(text_arena_size(pub.text_length), '\0');
     if (pub.text_length) std::memcpy(pub.text_arena.data(), resource.data(), pub.text_length);
     for (int t = 0; t < TABLE_COUNT; ++t)

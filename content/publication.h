@@ -5,6 +5,7 @@
 #include "content/element_tables.h"
 #include "content/publication_header.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <string_view>
@@ -13,6 +14,17 @@
 namespace zembrik {
 
 constexpr uint32_t TEXT_ARENA_GRAIN = 2048;
+
+// The largest publication text the loader reads, in bytes. Every size derived from a
+// text this long fits 32 bits (the tag index, at 64 bytes per '<', is the largest at
+// 256 MiB), and the loader refuses a longer one whole.
+constexpr uint32_t MAX_PUBLICATION_BYTES = 4u << 20; // 4 MiB
+
+// count * unit + extra bytes, computed in 64 bits; std::length_error when the result
+// would not fit a size_t of this build (4 GiB and more on a 32-bit build) or `limit`.
+// Every block sized from a count of the text goes through it, so no size can wrap.
+std::size_t checked_size(uint64_t count, uint64_t unit, uint64_t extra,
+                         uint64_t limit = UINT64_MAX);
 
 struct TagIndexEntry {
     uint32_t position;    // offset of the '<' of the pair's open tag in the text
@@ -46,7 +58,8 @@ struct Publication {
 
 // Loads the resource bytes (the text ends at the first zero byte or the end) into
 // pub, whose header start-up has already prepared. Nothing can fail: an empty
-// resource gives an empty publication. The optional sink hears authoring
+// resource gives an empty publication, and so does a text longer than
+// MAX_PUBLICATION_BYTES (with a warning). The optional sink hears authoring
 // diagnostics; pub ends up the same with or without it.
 void load_publication(Publication& pub, std::span<const uint8_t> resource,
                       DiagnosticSink* sink = nullptr);

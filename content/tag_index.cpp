@@ -55,7 +55,7 @@ void build_tag_index(Publication& pub, DiagnosticSink* sink) {
     const std::vector<uint32_t> starts = tag_starts(text);
     pub.tag_count = static_cast<uint32_t>(starts.size());
     const size_t block_bytes =
-        static_cast<size_t>(pub.tag_count) * TAG_INDEX_BYTES_PER_TAG + TAG_INDEX_EXTRA_BYTES;
+        checked_size(pub.tag_count, TAG_INDEX_BYTES_PER_TAG, TAG_INDEX_EXTRA_BYTES);
     pub.tag_index.assign(block_bytes / sizeof(TagIndexEntry), TagIndexEntry{0, 0});
     pub.tag_entry_count = 0;
 

@@ -15,7 +15,18 @@ struct LineColumn {
     uint32_t column; // from 1, in bytes
 };
 
-LineColumn line_column(std::string_view text, uint32_t offset);
+// Line and column of any offset into one text, after one pass over it: each look-up is
+// a binary search over the line starts, so many warnings on a long text stay linear.
+// An offset past the end counts as the end.
+class LineIndex {
+  public:
+    explicit LineIndex(std::string_view text);
+    LineColumn at(uint32_t offset) const;
+
+  private:
+    std::vector<uint32_t> line_starts_; // offset of each line's first byte; [0] is 0
+    uint32_t size_;
+};
 
 struct CollectedWarning {
     uint32_t offset; // into the publication text

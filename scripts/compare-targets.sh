@@ -77,6 +77,7 @@ frames session_video --ticks 30 --out-dir @dir
 frames session_auto --auto --ticks 64 --out-dir @dir
 frames session_grab --grab rotate-tilt-spin --cursor 600,300 --ticks 10 --out-dir @dir
 frames session_zoom --grab zoom --cursor 400,500 --ticks 6 --screen 1280x1024 --out-dir @dir
+frames session_long --auto --ticks 5000 # the clip loops 70 times; the last frame compared
 
 echo "== publications"
 fixtures=$work/fixtures

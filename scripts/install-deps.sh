@@ -4,11 +4,11 @@
 set -euo pipefail
 
 packages=(
-    build-essential cmake ninja-build pkg-config clang libclang-rt-14-dev
+    build-essential cmake ninja-build pkg-config clang libclang-rt-14-dev clang-format-14
     libgtest-dev libgmock-dev libbenchmark-dev
     libpng-dev libpixman-1-dev
     libavformat-dev libavcodec-dev libswscale-dev libavutil-dev
-    qt6-base-dev libgl-dev
+    qt6-base-dev libgl-dev libxcb1-dev
     xvfb xdotool imagemagick x11-utils fonts-dejavu-core
     openbox x11-xserver-utils python3
     libcli11-dev libstb-dev

@@ -14,6 +14,7 @@ fuzz_seconds=${ZEMBRIK_FUZZ_SECONDS:-60}
 fuzz_seed=${ZEMBRIK_FUZZ_SEED:-1}
 
 python3 scripts/check-layers.py
+scripts/check-format.sh
 
 cmake --preset release
 cmake --build --preset release -j "$jobs"

@@ -3,7 +3,7 @@
 // (paint event, the application's present, the copy into the window's backing store).
 // "pct_of_40ms" is the share of the 40 ms tick one iteration takes.
 #include "platform/qt/qt_port.h"
-#include "tests/qt/no_resources.h"
+#include "tests/platform/qt/no_resources.h"
 
 #include <QApplication>
 #include <benchmark/benchmark.h>

@@ -13,7 +13,7 @@ union pixman_image;
 namespace zembrik::bench {
 
 class PixmanFrame {
-public:
+  public:
     // Takes top-down copies of the sources from a scene set up and composed once.
     explicit PixmanFrame(const Scene& scene);
     ~PixmanFrame();
@@ -25,7 +25,7 @@ public:
     // Top-down 0x00RRGGBB, overlay size.
     const std::vector<uint32_t>& window() const { return window_; }
 
-private:
+  private:
     struct Source {
         std::vector<uint32_t> pixels; // top-down
         pixman_image* image = nullptr;

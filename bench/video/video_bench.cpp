@@ -31,7 +31,7 @@ namespace zembrik::bench {
 namespace {
 
 class WindowSink final : public FrameSink {
-public:
+  public:
     explicit WindowSink(std::size_t pixels) : window(pixels) {}
     void present(const DrawSurface& back_buffer, int32_t, int32_t) override {
         std::memcpy(window.data(), back_buffer.pixels, back_buffer.pixel_count() * 4);
@@ -60,10 +60,12 @@ double seconds_per_paint_frame() {
     static const double seconds = [] {
         auto scene = make_flat_scene();
         WindowSink sink(scene->back_buffer.pixel_count());
-        for (int i = 0; i < 5; ++i) paint_frame(*scene, sink);
+        for (int i = 0; i < 5; ++i)
+            paint_frame(*scene, sink);
         const int frames = 300;
         const double start = thread_cpu_seconds();
-        for (int i = 0; i < frames; ++i) paint_frame(*scene, sink);
+        for (int i = 0; i < frames; ++i)
+            paint_frame(*scene, sink);
         return (thread_cpu_seconds() - start) / frames;
     }();
     return seconds;
@@ -100,8 +102,8 @@ const std::string& mjpeg_globe_clip() {
         spec.width = GLOBE_CLIP_WIDTH;
         spec.height = GLOBE_CLIP_HEIGHT;
         spec.frame_count = GLOBE_CLIP_FRAMES;
-        const bool written = write_encoded_clip(
-            file.c_str(), spec, [](uint32_t index, std::span<uint32_t> pixels) {
+        const bool written =
+            write_encoded_clip(file.c_str(), spec, [](uint32_t index, std::span<uint32_t> pixels) {
                 render_globe_frame(index, GLOBE_CLIP_WIDTH, GLOBE_CLIP_HEIGHT, pixels);
             });
         return written ? file : std::string();
@@ -135,14 +137,15 @@ void run_ticks(benchmark::State& state, const char* file) {
     // frame_seconds * iterations / time is paint_frame's time over a tick's; inverted,
     // the tick's share of a frame.
     state.counters["ratio"] = benchmark::Counter(
-        frame_seconds,
-        benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+        frame_seconds, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
     state.counters["inset_bytes"] =
         static_cast<double>(decoder.buffer_bytes() + surface.pixel_count() * sizeof(uint32_t));
     release_surface(surface);
 }
 
-void BM_VideoTickGlobeRaw(benchmark::State& state) { run_ticks(state, ZEMBRIK_GLOBE_CLIP); }
+void BM_VideoTickGlobeRaw(benchmark::State& state) {
+    run_ticks(state, ZEMBRIK_GLOBE_CLIP);
+}
 BENCHMARK(BM_VideoTickGlobeRaw);
 
 void BM_VideoTickGlobeMjpeg(benchmark::State& state) {

@@ -8,7 +8,7 @@
 #include "render/quad_mapper.h"
 #include "render/surface_ops.h"
 #include "render/textured_line.h"
-#include "tests/raster/raster_test_support.h"
+#include "tests/render/raster_test_support.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -19,7 +19,7 @@
 namespace zembrik {
 namespace {
 
-using testing::GuardedSurface;
+using test::GuardedSurface;
 
 constexpr uint32_t CODE = 0x00400000u; // source pixel i holds CODE + i
 constexpr uint32_t START_TEXEL = 0x00333333u;
@@ -159,7 +159,7 @@ void fuzz_path(FuzzedDataProvider& in, GuardedSurface& dst) {
     if (!dst.bands_intact()) fail("path wrote outside the destination");
 #if defined(__SIZEOF_INT128__)
     const int32_t w = dst.surface.width, h = dst.surface.height;
-    const std::vector<uint32_t> expected = testing::reference_path(w, h, q, 0x00FF0000, 0x0000FF00);
+    const std::vector<uint32_t> expected = test::reference_path(w, h, q, 0x00FF0000, 0x0000FF00);
     for (int32_t y = 0; y < h; ++y)
         for (int32_t x = 0; x < w; ++x)
             if (dst.at(x, y) != expected[static_cast<std::size_t>(y) * w + x])

@@ -114,9 +114,8 @@ bool write_encoded_clip(const char* path, const EncodedClipSpec& spec,
     out.frame->width = spec.width;
     out.frame->height = spec.height;
     if (av_frame_get_buffer(out.frame, 0) < 0) return false;
-    out.scaler = sws_getContext(spec.width, spec.height, AV_PIX_FMT_0RGB32, spec.width,
-                                spec.height, out.video->pix_fmt, SWS_BICUBIC, nullptr, nullptr,
-                                nullptr);
+    out.scaler = sws_getContext(spec.width, spec.height, AV_PIX_FMT_0RGB32, spec.width, spec.height,
+                                out.video->pix_fmt, SWS_BICUBIC, nullptr, nullptr, nullptr);
     if (out.scaler == nullptr) return false;
 
     const int samples_per_frame = AUDIO_RATE / static_cast<int>(spec.frames_per_second);

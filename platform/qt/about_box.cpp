@@ -1,8 +1,12 @@
 #include "platform/qt/about_box.h"
 
+#include "platform/qt/window_hints.h"
+
 #include <QCloseEvent>
 #include <QFontMetrics>
 #include <QGuiApplication>
+#include <QKeyEvent>
+#include <QKeySequence>
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
@@ -42,7 +46,7 @@ QFont about_font(const AboutBoxSpec& spec) {
 } // namespace
 
 AboutBox::AboutBox(EventLink& link, const AboutBoxSpec& spec, const QIcon& icon, QWidget* owner)
-    : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), link_(link) {
+    : QDialog(owner, Qt::Dialog | title_flags(TitleBoxes::none)), link_(link) {
     setWindowTitle(QString::fromUtf8(spec.caption));
     setModal(true);
     const QFont font = about_font(spec);
@@ -63,12 +67,17 @@ AboutBox::AboutBox(EventLink& link, const AboutBoxSpec& spec, const QIcon& icon,
 
     auto* button = new QPushButton(QString::fromUtf8(spec.button_text), this);
     button->setGeometry(units.map(spec.button));
-    button->setAutoDefault(false);
+    // Focused, the button takes Enter as a dialog's focused push button does.
+    button->setAutoDefault(true);
     button->setFocus();
+    button_ = button;
     const int32_t id = spec.button_id;
     QObject::connect(button, &QPushButton::clicked, this, [this, id] {
         if (link_.events != nullptr) link_.events->on_about_command(0, id);
     });
+
+    // A caption alone: no minimise, maximise or close box.
+    ask_for_tool_frame(*this, true);
 
     // Centred in the work area of the screen it opens on.
     const QScreen* screen = owner != nullptr ? owner->screen() : QGuiApplication::primaryScreen();
@@ -77,6 +86,20 @@ AboutBox::AboutBox(EventLink& link, const AboutBoxSpec& spec, const QIcon& icon,
         frame.moveCenter(screen->availableGeometry().center());
         move(frame.topLeft());
     }
+}
+
+void AboutBox::keyPressEvent(QKeyEvent* event) {
+    // In a dialog a control's mnemonic letter works without Alt too, while the focus is
+    // on a control that takes no typing, as the button is. With Alt, Qt's shortcut
+    // usually takes the key before it gets here.
+    const QKeySequence mnemonic = QKeySequence::mnemonic(button_->text());
+    const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
+    const bool plain = modifiers == Qt::NoModifier || modifiers == Qt::AltModifier;
+    if (plain && !mnemonic.isEmpty() && static_cast<int>(mnemonic[0].key()) == event->key()) {
+        button_->click();
+        return;
+    }
+    QDialog::keyPressEvent(event);
 }
 
 void AboutBox::reject() {

@@ -6,6 +6,8 @@
 
 #include <QDialog>
 
+class QPushButton;
+
 namespace zembrik::qt {
 
 class AboutBox final : public QDialog {
@@ -15,11 +17,13 @@ class AboutBox final : public QDialog {
     void end() { done(0); }
 
   protected:
+    void keyPressEvent(QKeyEvent* event) override;
     void reject() override;
     void closeEvent(QCloseEvent* event) override;
 
   private:
     EventLink& link_;
+    QPushButton* button_ = nullptr;
 };
 
 } // namespace zembrik::qt

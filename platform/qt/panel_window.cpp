@@ -1,5 +1,6 @@
 #include "platform/qt/panel_window.h"
 
+#include "platform/qt/window_hints.h"
 #include "vocabulary/vocabulary.h"
 
 #include <QCloseEvent>
@@ -9,6 +10,12 @@
 #include <QVBoxLayout>
 
 namespace zembrik::qt {
+
+namespace {
+
+constexpr int FRAME_POLL_MS = 20;
+
+} // namespace
 
 PanelClient::PanelClient(EventLink& link, QWidget* parent) : QWidget(parent), link_(link) {
     // Moves without a button pressed are messages too.
@@ -44,8 +51,7 @@ void PanelClient::mouseReleaseEvent(QMouseEvent* event) {
 
 PanelWindow::PanelWindow(EventLink& link, const PanelSpec& spec, const QIcon& icon,
                          std::function<void()> on_closed)
-    : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                           Qt::WindowCloseButtonHint | Qt::WindowStaysOnTopHint),
+    : QWidget(nullptr, Qt::Window | title_flags(TitleBoxes::close_only) | Qt::WindowStaysOnTopHint),
       outer_(spec.outer), on_closed_(std::move(on_closed)) {
     setWindowTitle(QString::fromUtf8(spec.caption));
     setWindowIcon(icon);
@@ -64,6 +70,9 @@ PanelWindow::PanelWindow(EventLink& link, const PanelSpec& spec, const QIcon& ic
     client_ = new PanelClient(link, this);
     layout->addWidget(client_);
 
+    // A caption and a close box: no minimise or maximise box.
+    ask_for_tool_frame(*this, false);
+
     // Until the window manager tells its frame, assume none.
     setFixedSize(outer_.width(), outer_.height());
     move(outer_.left, outer_.top);
@@ -73,7 +82,15 @@ void PanelWindow::show_at_outer() {
     placing_ = true;
     show();
     // The frame is known only once the window manager has reparented the window, which
-    // may take a few round trips; after a while the placement is left alone.
+    // may take a few round trips, and not every window manager moves the window when it
+    // frames it: look again every few milliseconds. After a while the placement is left
+    // alone.
+    auto* poll = new QTimer(this);
+    QObject::connect(poll, &QTimer::timeout, this, [this, poll] {
+        fit_frame();
+        if (!placing_) poll->deleteLater();
+    });
+    poll->start(FRAME_POLL_MS);
     QTimer::singleShot(0, this, [this] { fit_frame(); });
     QTimer::singleShot(2000, this, [this] {
         fit_frame();

@@ -5,6 +5,7 @@
 #include "platform/qt/overlay_window.h"
 #include "platform/qt/panel_window.h"
 #include "platform/qt/pixels.h"
+#include "platform/qt/trackbar.h"
 #include "resources/resource_table.h"
 #include "vocabulary/vocabulary.h"
 
@@ -15,7 +16,6 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QScreen>
-#include <QSlider>
 #include <QTimer>
 #include <QWindow>
 
@@ -87,7 +87,9 @@ void QtPort::panel_closed() {
 void QtPort::create_slider(SliderRole slider, Rect client, int32_t minimum, int32_t maximum,
                            int32_t position) {
     if (!panel_) return;
-    auto* s = new QSlider(Qt::Horizontal, &panel_->client());
+    auto* s = new Trackbar(&panel_->client(), [this, slider] {
+        if (link_.events != nullptr) link_.events->on_slider_moved(slider);
+    });
     s->setGeometry(client.left, client.top, client.width(), client.height());
     s->setRange(minimum, maximum);
     // A click on the groove moves a fifth of the range, as a Windows trackbar does.
@@ -97,15 +99,12 @@ void QtPort::create_slider(SliderRole slider, Rect client, int32_t minimum, int3
     s->setValue(position);
     // A control keeps its own mouse messages; none reach the panel's grab zones.
     s->setAttribute(Qt::WA_NoMousePropagation);
-    QObject::connect(s, &QSlider::valueChanged, s, [this, slider](int) {
-        if (link_.events != nullptr) link_.events->on_slider_moved(slider);
-    });
     (slider == SliderRole::distance ? distance_slider_ : turn_slider_) = s;
 }
 
 int32_t QtPort::slider_position(SliderRole slider) {
-    const QSlider* s = slider == SliderRole::distance ? distance_slider_ : turn_slider_;
-    return s != nullptr ? s->value() : 0;
+    const Trackbar* s = slider == SliderRole::distance ? distance_slider_ : turn_slider_;
+    return s != nullptr ? s->position() : 0;
 }
 
 void QtPort::create_button(Rect client, int32_t control_id, const char* text) {

@@ -15,7 +15,6 @@
 #include <vector>
 
 class QLineEdit;
-class QSlider;
 class QTimer;
 class QWidget;
 
@@ -24,6 +23,7 @@ namespace zembrik::qt {
 class AboutBox;
 class OverlayWindow;
 class PanelWindow;
+class Trackbar;
 
 // A plain colour for the overlay's background where no desktop snapshot can be had.
 constexpr uint32_t PLAIN_BACKGROUND = 0x003A6EA5;
@@ -92,8 +92,8 @@ class QtPort final : public Port {
 
     std::unique_ptr<PanelWindow> panel_;
     bool panel_gone_ = false;
-    QSlider* distance_slider_ = nullptr;
-    QSlider* turn_slider_ = nullptr;
+    Trackbar* distance_slider_ = nullptr;
+    Trackbar* turn_slider_ = nullptr;
     QLineEdit* hit_field_ = nullptr;
     char hit_text_[16] = {}; // what hit_field_ shows, to skip unchanged writes per tick
 

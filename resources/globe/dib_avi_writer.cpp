@@ -14,7 +14,7 @@ constexpr uint32_t BITMAP_HEADER_SIZE = 40;
 constexpr uint32_t INDEX_ENTRY_SIZE = 16;
 
 class ByteWriter {
-public:
+  public:
     explicit ByteWriter(std::vector<uint8_t>& out) : out_(out) {}
     void u8(uint8_t v) { out_.push_back(v); }
     void u16(uint16_t v) {
@@ -26,7 +26,8 @@ public:
         u16(static_cast<uint16_t>(v >> 16));
     }
     void fourcc(std::string_view code) {
-        for (char c : code.substr(0, 4)) u8(static_cast<uint8_t>(c));
+        for (char c : code.substr(0, 4))
+            u8(static_cast<uint8_t>(c));
     }
     // Starts a chunk whose size is patched by end_chunk.
     std::size_t begin_chunk(std::string_view id) {
@@ -42,12 +43,13 @@ public:
     }
     void end_chunk(std::size_t size_at) {
         const auto size = static_cast<uint32_t>(out_.size() - size_at - 4);
-        for (int i = 0; i < 4; ++i) out_[size_at + i] = static_cast<uint8_t>(size >> (8 * i));
+        for (int i = 0; i < 4; ++i)
+            out_[size_at + i] = static_cast<uint8_t>(size >> (8 * i));
         if (size & 1u) u8(0); // RIFF chunks start on even offsets
     }
     std::size_t size() const { return out_.size(); }
 
-private:
+  private:
     std::vector<uint8_t>& out_;
 };
 
@@ -82,21 +84,22 @@ std::vector<uint8_t> write_dib_clip(const DibClipFormat& format, const ClipFrame
     w.u32(frame_bytes);   // suggested buffer size
     w.u32(width);
     w.u32(height);
-    for (int i = 0; i < 4; ++i) w.u32(0);
+    for (int i = 0; i < 4; ++i)
+        w.u32(0);
     w.end_chunk(avih);
 
     const std::size_t strl = w.begin_list("strl");
     const std::size_t strh = w.begin_chunk("strh");
     w.fourcc("vids");
     w.fourcc("DIB ");
-    w.u32(0);  // flags
-    w.u16(0);  // priority
-    w.u16(0);  // language
-    w.u32(0);  // initial frames
-    w.u32(1);  // scale
+    w.u32(0);                        // flags
+    w.u16(0);                        // priority
+    w.u16(0);                        // language
+    w.u32(0);                        // initial frames
+    w.u32(1);                        // scale
     w.u32(format.frames_per_second); // rate: rate / scale frames per second
-    w.u32(0);  // start
-    w.u32(count); // length in frames
+    w.u32(0);                        // start
+    w.u32(count);                    // length in frames
     w.u32(frame_bytes);
     w.u32(0xFFFFFFFFu); // quality: default
     w.u32(0);           // sample size: frames vary in principle
@@ -134,13 +137,15 @@ std::vector<uint8_t> write_dib_clip(const DibClipFormat& format, const ClipFrame
         const std::size_t chunk = w.begin_chunk("00db");
         for (uint32_t row = 0; row < height; ++row) {
             // Storage row 0 is the bottom image row.
-            const uint32_t* src = pixels.data() + static_cast<std::size_t>(height - 1 - row) * width;
+            const uint32_t* src =
+                pixels.data() + static_cast<std::size_t>(height - 1 - row) * width;
             for (uint32_t x = 0; x < width; ++x) {
                 w.u8(static_cast<uint8_t>(src[x]));       // blue
                 w.u8(static_cast<uint8_t>(src[x] >> 8));  // green
                 w.u8(static_cast<uint8_t>(src[x] >> 16)); // red
             }
-            for (uint32_t pad = width * 3; pad < row_bytes; ++pad) w.u8(0);
+            for (uint32_t pad = width * 3; pad < row_bytes; ++pad)
+                w.u8(0);
         }
         w.end_chunk(chunk);
     }

@@ -11,7 +11,9 @@ struct Vec3 {
     double x, y, z;
 };
 
-double dot(Vec3 a, Vec3 b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
+double dot(Vec3 a, Vec3 b) {
+    return a.x * b.x + a.y * b.y + a.z * b.z;
+}
 
 Vec3 normalised(Vec3 v) {
     const double n = std::sqrt(dot(v, v));
@@ -26,9 +28,13 @@ Colour mix(Colour a, Colour b, double t) {
     return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t};
 }
 
-Colour scale(Colour c, double k) { return {c.r * k, c.g * k, c.b * k}; }
+Colour scale(Colour c, double k) {
+    return {c.r * k, c.g * k, c.b * k};
+}
 
-double clamp01(double v) { return std::clamp(v, 0.0, 1.0); }
+double clamp01(double v) {
+    return std::clamp(v, 0.0, 1.0);
+}
 
 double smoothstep(double e0, double e1, double v) {
     const double t = clamp01((v - e0) / (e1 - e0));
@@ -139,15 +145,14 @@ uint32_t to_pixel(Colour c) {
 
 } // namespace
 
-void render_globe_frame(uint32_t index, int32_t width, int32_t height,
-                        std::span<uint32_t> pixels) {
+void render_globe_frame(uint32_t index, int32_t width, int32_t height, std::span<uint32_t> pixels) {
     if (width <= 0 || height <= 0 ||
         pixels.size() < static_cast<std::size_t>(width) * static_cast<std::size_t>(height)) {
         return;
     }
     // Frame 1 shows longitude 0; the globe turns eastward, one turn per GLOBE_TURN_FRAMES.
-    const double turn = 2 * std::numbers::pi *
-                        (static_cast<double>(index) - 1.0) / static_cast<double>(GLOBE_TURN_FRAMES);
+    const double turn = 2 * std::numbers::pi * (static_cast<double>(index) - 1.0) /
+                        static_cast<double>(GLOBE_TURN_FRAMES);
     const double ct = std::cos(turn), st = std::sin(turn);
     const double ca = std::cos(AXIAL_TILT), sa = std::sin(AXIAL_TILT);
     const Vec3 light = normalised({-0.55, 0.45, 0.70});

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
 
 namespace zembrik {
@@ -206,6 +207,65 @@ TEST(Loader, LoadingAgainReplacesEverythingButTheHeader) {
     EXPECT_EQ(pub->tag_entry_count, 1u);
     EXPECT_STREQ(pub->header.title, "One");
     EXPECT_EQ(pub->header.page_count, 2u);
+}
+
+// The largest publication loads; one byte more loads nothing, says so, and allocates
+// only what an empty publication holds.
+TEST(Loader, TextsBeyondTheLargestPublicationAreRefusedWhole) {
+    const struct {
+        std::size_t length;
+        bool loads;
+    } cases[] = {{MAX_PUBLICATION_BYTES, true}, {MAX_PUBLICATION_BYTES + 1, false}};
+    for (const auto& c : cases) {
+        // '<' at every 16th byte: a tag index sized by its count, as a real text gets.
+        std::string text(c.length, 'a');
+        for (std::size_t i = 0; i < text.size(); i += 16)
+            text[i] = '<';
+        test::RecordingSink sink;
+        auto pub = test::load(text, &sink);
+        if (c.loads) {
+            EXPECT_EQ(pub->text_length, c.length);
+            EXPECT_EQ(pub->tag_count, (c.length + 15) / 16);
+            EXPECT_FALSE(sink.has("largest publication"));
+        } else {
+            EXPECT_EQ(pub->text_length, 0u);
+            EXPECT_EQ(pub->tag_count, 0u);
+            EXPECT_EQ(pub->text_arena.size(), 2048u);
+            ASSERT_TRUE(sink.has("largest publication")) << c.length;
+            EXPECT_EQ(sink.warnings.front().offset, 0u);
+        }
+    }
+}
+
+// Sizes from counts are computed in 64 bits and checked against what the build's
+// size_t (or a field) holds, instead of wrapping.
+TEST(CheckedSize, FitsOrThrows) {
+    constexpr uint64_t U32 = UINT32_MAX;
+    const struct {
+        uint64_t count, unit, extra, limit;
+        bool fits;
+    } cases[] = {
+        {0, 64, 2304, U32, true},
+        {10, 64, 2304, U32, true},
+        // the tag index of 2^26 '<' wraps a 32-bit size_t: (2^32 - 1 - 2304) / 64
+        // whole entries fit, one more does not
+        {67108827, 64, 2304, U32, true},
+        {67108828, 64, 2304, U32, false},
+        {uint64_t{1} << 26, 64, 2304, U32, false},
+        {1, 0, U32, U32, true},
+        {0, 0, U32 + 1, U32, false}, // the extra alone
+        {UINT64_MAX, 2, 0, UINT64_MAX, false},
+        {UINT64_MAX / 2, 2, 2, UINT64_MAX, false}, // the sum
+    };
+    for (const auto& c : cases) {
+        if (c.fits) {
+            EXPECT_EQ(checked_size(c.count, c.unit, c.extra, c.limit), c.count * c.unit + c.extra)
+                << c.count << " x " << c.unit << " + " << c.extra;
+        } else {
+            EXPECT_THROW(checked_size(c.count, c.unit, c.extra, c.limit), std::length_error)
+                << c.count << " x " << c.unit << " + " << c.extra;
+        }
+    }
 }
 
 } // namespace

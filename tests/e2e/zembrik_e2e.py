@@ -274,6 +274,43 @@ class Session:
         left, right, top, bottom = (int(v) for v in text.split("=")[1].split(","))
         return x - left, y - top, w + left + right, h + top + bottom
 
+    def allowed_actions(self, window):
+        """What the window manager lets the user do with the window (its title bar's
+        boxes among them)."""
+        text = self.run("xprop", "-id", window, "_NET_WM_ALLOWED_ACTIONS")
+        check("=" in text, "no allowed actions on the window: " + text.strip())
+        return {a.strip() for a in text.split("=")[1].split(",")}
+
+    def wine_caption_boxes(self, window):
+        """Under Wine, which draws the caption itself: how far the caption's boxes reach
+        in from the window's right edge (about one box's width for a close box alone),
+        or None when the caption has no box. A box's face has the colour of the client
+        area, which the caption does not otherwise show."""
+        x, y, w, h = self.client_rect(window)
+        shot = self.shot("caption")
+        face = shot.pixel(x + WINE_FIXED_FRAME + 1, y + h - WINE_FIXED_FRAME - 2)
+        row = y + WINE_FIXED_FRAME + WINE_CAPTION // 2
+        right = x + w - WINE_FIXED_FRAME
+        faces = [cx for cx in range(right - 4 * WINE_CAPTION, right) if shot.pixel(cx, row) == face]
+        return (x + w - min(faces)) if faces else None
+
+    def expect_close_box(self, window, what):
+        if self.wine:
+            check(self.wine_caption_boxes(window) is not None, "%s has no close box" % what)
+            return
+        check("_NET_WM_ACTION_CLOSE" in self.allowed_actions(window), "%s cannot be closed" % what)
+
+    def expect_no_minimise_or_maximise(self, window, what):
+        if self.wine:
+            reach = self.wine_caption_boxes(window)
+            check(reach is None or reach <= WINE_CAPTION + 2 * WINE_FIXED_FRAME,
+                  "%s's caption holds more than a close box (%d pixels of boxes)" % (what, reach))
+            return
+        actions = self.allowed_actions(window)
+        for action in ("_NET_WM_ACTION_MINIMIZE", "_NET_WM_ACTION_MAXIMIZE_HORZ",
+                       "_NET_WM_ACTION_MAXIMIZE_VERT"):
+            check(action not in actions, "%s offers %s" % (what, action))
+
     # ---- input and output --------------------------------------------------------
 
     def mouse(self, x, y):
@@ -421,6 +458,10 @@ def case_start(args):
         expect_not_pixel(shot, ox + ow - 1, oy + oh // 2, DESKTOP, "panel's right edge")
         expect_pixel(shot, ox + ow // 2, oy + oh, DESKTOP, "below the panel")
         expect_not_pixel(shot, ox + ow // 2, oy + oh - 1, DESKTOP, "panel's bottom edge")
+        # A caption with a close box: no minimise or maximise box (the screenshot shows
+        # the title bar).
+        s.expect_no_minimise_or_maximise(s.panel, "the panel")
+        s.expect_close_box(s.panel, "the panel")
 
         if width > 1024:
             # The overlay is 1024 x 768 on every screen: beyond it lies the real desktop.
@@ -457,6 +498,31 @@ def case_turn(args):
         above_right = (520, 40, SHEET_RIGHT + 10, SHEET_TOP - 2)
         check(after.count_not_desktop(above_right) == 0,
               "the right half moved too [%s]" % after.path)
+
+
+def case_thumb(args):
+    """The turn slider as a trackbar: a click on its thumb at start-up, which moves
+    nothing, still sets the turn from its position (15708, the left half standing edge-on
+    along the spine); Home then flattens the page and Page Down turns it a fifth of the
+    range (a trackbar's Page Down increases)."""
+    with Session(args, 1024, 768) as s:
+        before = s.first
+        s.locate_client_area(before)
+        # Along the spine above the sheet's top edge only the standing half can show.
+        spine = (500, 40, 525, SHEET_TOP - 2)
+        check(before.count_not_desktop(spine) == 0, "the flat sheet spills over its edge")
+        # The thumb sits at the middle of the groove: position 15708 of 0..31416.
+        s.mouse(*s.client_point(70, 41))
+        s.click()
+        s.shot_until("thumb-clicked", lambda sh: sh.count_not_desktop(spine) > 40,
+                     "a click on the turn slider's thumb does not stand the left half up")
+        s.key("Home")
+        s.shot_until("home", lambda sh: sh.count_not_desktop(spine) == 0,
+                     "Home does not lay the page flat")
+        s.key("Next")  # Page Down
+        above_left = (SHEET_LEFT, 40, 512, SHEET_TOP - 2)
+        s.shot_until("page-down", lambda sh: sh.count_not_desktop(above_left) > 500,
+                     "Page Down does not turn the left half")
 
 
 def masks_differ(a, b, box=OVERLAY_BOX):
@@ -539,18 +605,28 @@ def case_grab(args):
 
 
 def case_about(args):
-    """The About box opens from the menu, stays open on Esc, closes with C&lose, and the
-    sheet keeps moving behind it."""
+    """The About box opens from the menu with a caption and no minimise or maximise box,
+    stays open on Esc, closes with Enter on its focused "C&lose", with the mnemonic and
+    with a click, and the sheet keeps moving behind it."""
     with Session(args, 1024, 768) as s:
         start = s.first
         s.locate_client_area(start)
         s.mouse(*s.client_point(70, 78))
         s.click()  # Auto on, so that there is motion to see behind the box
-        s.mouse(*s.menu_title_point())
-        s.click()
-        s.key("Down", "Return")
-        box = s.wait_until("the About box", lambda: s.find_window("About The Zembrik"))
-        time.sleep(0.4)
+        def open_box():
+            s.mouse(*s.menu_title_point())
+            s.click()
+            s.key("Down", "Return")
+            box = s.wait_until("the About box", lambda: s.find_window("About The Zembrik"))
+            time.sleep(0.4)
+            return box
+
+        def closed_by(what):
+            s.wait_until("the About box to close on " + what,
+                         lambda: s.find_window("About The Zembrik") is None)
+
+        box = open_box()
+        s.expect_no_minimise_or_maximise(box, "the About box")
         a = s.shot("about-open")
         b = s.shot_until("about-open-later", lambda sh: masks_differ(a, sh),
                          "the sheet stops while the About box is open")
@@ -558,12 +634,20 @@ def case_about(args):
         time.sleep(0.4)
         check(s.find_window("About The Zembrik") == box, "Esc closed the About box")
         s.shot("after-esc")
+        s.key("Return")
+        closed_by("Enter")
+        open_box()
+        s.key("l")
+        closed_by("its mnemonic")
+        open_box()
+        s.key("alt+l")
+        closed_by("Alt and its mnemonic")
+        box = open_box()
         bx, by, bw, bh = s.dialog_client_rect(box)
         # The button lies centred at the bottom of the template: rows 52..65 of 68.
         s.mouse(bx + bw // 2, by + bh * 58 // 68)
         s.click()
-        s.wait_until("the About box to close",
-                     lambda: s.find_window("About The Zembrik") is None)
+        closed_by("a click")
         s.shot_until("about-closed", lambda sh: masks_differ(b, sh),
                      "the sheet stopped after the About box closed")
         check(s.viewer.poll() is None, "the viewer ended with the About box")
@@ -595,7 +679,8 @@ def case_close(args):
         check(s.viewer.returncode == 0, "exit code %s, not 0" % s.viewer.returncode)
 
 
-CASES = {"start": case_start, "turn": case_turn, "auto": case_auto, "grab": case_grab,
+CASES = {"start": case_start, "turn": case_turn, "thumb": case_thumb, "auto": case_auto,
+         "grab": case_grab,
          "about": case_about, "no_clip": case_no_clip, "close": case_close}
 
 

@@ -24,7 +24,7 @@ void expect_top_left_of(const DrawSurface& s, const BitmapImage& b) {
 }
 
 class EmbeddedPage : public ::testing::Test {
-protected:
+  protected:
     EmbeddedBitmaps bitmaps;
     std::unique_ptr<Scene> scene = make_embedded_scene(bitmaps);
     PageComposition& pc = scene->composition;
@@ -76,8 +76,8 @@ TEST_F(EmbeddedPage, FirstCompositionPaintsPaperBoxesAndImagesIntoPageSurface) {
     EXPECT_EQ(pixel(page, 599, 449), PAPER);
     // The first box: (319, 21)..(583, 211), fill 0x080FFFF, outline black.
     EXPECT_EQ(pixel(page, 330, 30), colorref_to_pixel(0x080FFFF));
-    EXPECT_EQ(pixel(page, 319, 100), 0u);  // its left outline
-    EXPECT_EQ(pixel(page, 400, 21), 0u);   // its top outline
+    EXPECT_EQ(pixel(page, 319, 100), 0u); // its left outline
+    EXPECT_EQ(pixel(page, 400, 21), 0u);  // its top outline
     EXPECT_EQ(pixel(page, 318, 100), PAPER);
     EXPECT_EQ(pixel(page, 400, 20), PAPER);
     // The images, copied one to one; where "ski" lies over the first and third box its
@@ -189,7 +189,7 @@ TEST(PageComposition, OversizedOrInvertedRectanglesGiveEmptySurfaces) {
     bitmaps.add("b", 50, 50, 3);
     PublicationBuilder pb;
     pb.bitmap("b", "b.bmp")
-        .image(1, 0, 0, 32767, 1000, "b.bmp")  // 19660 pixels wide
+        .image(1, 0, 0, 32767, 1000, "b.bmp")   // 19660 pixels wide
         .image(1, 500, 500, -100, 100, "b.bmp") // negative width
         .image(1, 0, 0, 6826, 100, "b.bmp");    // 4095.6: the widest allowed rounds to 4096
     auto scene = make_scene(pb.get(), bitmaps);
@@ -253,8 +253,8 @@ TEST(PageComposition, EmptyPageGivesOnlyPaper) {
     EXPECT_EQ(scene->composition.first_composition, 1);
     compose_page(*scene, 1);
     EXPECT_EQ(scene->composition.draw_list_count, 0);
-    EXPECT_TRUE(std::ranges::all_of(scene->page_surface.span(),
-                                    [](uint32_t p) { return p == PAPER; }));
+    EXPECT_TRUE(
+        std::ranges::all_of(scene->page_surface.span(), [](uint32_t p) { return p == PAPER; }));
 }
 
 TEST(PageComposition, SurplusElementsAreIgnoredNotWrittenPastTheArrays) {
@@ -296,9 +296,9 @@ TEST(EmbeddedBitmapLibrary, FindsNamesWithoutRegardToCase) {
     const struct {
         const char* name;
         int32_t width, height; // 0: not found
-    } cases[] = {{"ski", 215, 170},  {"SKI", 215, 170}, {"Ski", 215, 170}, {"kasai", 191, 145},
-                 {"KaSaI", 191, 145}, {"skis", 0, 0},   {"sk", 0, 0},      {"", 0, 0},
-                 {"images\\ski.bmp", 0, 0}};
+    } cases[] = {{"ski", 215, 170},   {"SKI", 215, 170},   {"Ski", 215, 170},
+                 {"kasai", 191, 145}, {"KaSaI", 191, 145}, {"skis", 0, 0},
+                 {"sk", 0, 0},        {"", 0, 0},          {"images\\ski.bmp", 0, 0}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         BitmapImage b;

@@ -20,7 +20,7 @@ std::unique_ptr<Scene> make_scene(const Publication& pub, BitmapLibrary& bitmaps
 
 // Builds a publication's text arena and BITMAP, IMAGE and BOX tables by hand.
 class PublicationBuilder {
-public:
+  public:
     PublicationBuilder();
     PublicationBuilder& bitmap(const std::string& key, const std::string& path);
     // An empty path stands for an image whose key named no BITMAP.
@@ -30,7 +30,7 @@ public:
                             uint32_t fill, uint32_t outline);
     const Publication& get() const { return pub_; }
 
-private:
+  private:
     TextRef text(const std::string& s);
     template <class R> void append(TableIndex t, const R& r);
     Publication pub_;
@@ -38,14 +38,14 @@ private:
 
 // Bitmaps held in the test, keyed by exact name; remembers the names asked for.
 class FakeBitmaps final : public BitmapLibrary {
-public:
+  public:
     // A width x height picture whose pixel at (x, y from the top) is pixel_at(x, y, seed).
     void add(const std::string& name, int32_t width, int32_t height, uint32_t seed);
     bool load_bitmap(const char* name, BitmapImage& out) override;
     static uint32_t pixel_at(int32_t x, int32_t y, uint32_t seed);
     std::vector<std::string> asked;
 
-private:
+  private:
     struct Picture {
         int32_t width, height;
         std::vector<uint32_t> pixels;
@@ -55,7 +55,7 @@ private:
 
 // Keeps a copy of every presented frame's pixels (the last one) and its size.
 class CopySink final : public FrameSink {
-public:
+  public:
     void present(const DrawSurface& back_buffer, int32_t width, int32_t height) override;
     std::vector<uint32_t> pixels;
     int32_t width = 0, height = 0;

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-namespace zembrik::testing {
+namespace zembrik::test {
 namespace {
 
 TEST(AboutBox, OpensFromTheMenuWithItsTexts) {
@@ -115,4 +115,4 @@ TEST(AboutBox, CloseRequestWithoutAnOpenBoxDoesNothing) {
 }
 
 } // namespace
-} // namespace zembrik::testing
+} // namespace zembrik::test

@@ -6,7 +6,7 @@
 #include <functional>
 #include <memory>
 
-namespace zembrik::testing {
+namespace zembrik::test {
 
 inline int32_t run_app(HeadlessPort& port,
                        const std::function<void(HeadlessPort&, Application&)>& script) {
@@ -27,4 +27,4 @@ inline bool same_pixels(const DrawSurface& a, const DrawSurface& b) {
            b.pixels != nullptr && std::equal(a.span().begin(), a.span().end(), b.span().begin());
 }
 
-} // namespace zembrik::testing
+} // namespace zembrik::test

@@ -7,7 +7,7 @@
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #include <stb_image_write.h>
 
-namespace zembrik::testing {
+namespace zembrik::test {
 namespace {
 
 namespace fs = std::filesystem;
@@ -98,4 +98,4 @@ void AuthorFolder::remove(std::string_view name) {
     fs::remove(dir_ / name);
 }
 
-} // namespace zembrik::testing
+} // namespace zembrik::test

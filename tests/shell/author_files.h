@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-namespace zembrik::testing {
+namespace zembrik::test {
 
 enum class PictureKind { bmp, png, png_half_alpha, jpeg };
 
@@ -38,4 +38,4 @@ class AuthorFolder {
     int32_t writes_ = 0;
 };
 
-} // namespace zembrik::testing
+} // namespace zembrik::test

@@ -16,7 +16,7 @@
 #include <algorithm>
 #include <string>
 
-namespace zembrik::testing {
+namespace zembrik::test {
 namespace {
 
 constexpr uint32_t COLOUR = 0x3070B0;
@@ -370,4 +370,4 @@ TEST_F(AuthorPage, TheClipIsTheOneNamed) {
 }
 
 } // namespace
-} // namespace zembrik::testing
+} // namespace zembrik::test

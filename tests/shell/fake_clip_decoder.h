@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-namespace zembrik::testing {
+namespace zembrik::test {
 
 class FakeClipDecoder final : public ClipDecoder {
   public:
@@ -49,4 +49,4 @@ class FakeClipDecoder final : public ClipDecoder {
     std::vector<uint32_t> pixels_;
 };
 
-} // namespace zembrik::testing
+} // namespace zembrik::test

@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-namespace zembrik::testing {
+namespace zembrik::test {
 namespace {
 
 const int32_t PANEL = static_cast<int32_t>(WindowRole::panel);
@@ -147,4 +147,4 @@ TEST(GrabThroughThePanel, CursorOffTheOverlayOnALargeScreenKeepsTheViewFinite) {
 }
 
 } // namespace
-} // namespace zembrik::testing
+} // namespace zembrik::test

@@ -9,7 +9,7 @@
 #include <map>
 #include <string>
 
-namespace zembrik::testing {
+namespace zembrik::test {
 namespace {
 
 // Stamps as a test sets them; reading is not part of the poll.
@@ -287,4 +287,4 @@ TEST_F(LiveReloadRun, APictureThatAppearsLaterIsShown) {
 }
 
 } // namespace
-} // namespace zembrik::testing
+} // namespace zembrik::test

@@ -5,7 +5,7 @@
 
 #include <cmath>
 
-namespace zembrik::testing {
+namespace zembrik::test {
 namespace {
 
 std::vector<PortOp> ops_since(const HeadlessPort& port, std::size_t from) {
@@ -228,4 +228,4 @@ TEST(Destroy, DestroyHandlerRunsOnce) {
 }
 
 } // namespace
-} // namespace zembrik::testing
+} // namespace zembrik::test

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-namespace zembrik::testing {
+namespace zembrik::test {
 namespace {
 
 constexpr uint32_t COLOUR = 0x3070B0;
@@ -109,4 +109,4 @@ TEST(PictureDecoder, TakesPicturesRightAtTheLimit) {
 }
 
 } // namespace
-} // namespace zembrik::testing
+} // namespace zembrik::test

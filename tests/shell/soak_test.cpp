@@ -79,7 +79,7 @@ void operator delete[](void* p, std::size_t, std::align_val_t) noexcept {
     counted_free(p);
 }
 
-namespace zembrik::testing {
+namespace zembrik::test {
 namespace {
 
 constexpr int TICKS = 100000;
@@ -242,4 +242,4 @@ TEST(Soak, WatchingAPageFileAndItsPictureAllocatesNothingPerTick) {
 }
 
 } // namespace
-} // namespace zembrik::testing
+} // namespace zembrik::test

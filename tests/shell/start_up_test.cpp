@@ -14,7 +14,7 @@
 #include <memory>
 #include <vector>
 
-namespace zembrik::testing {
+namespace zembrik::test {
 namespace {
 
 PortCall call(PortOp op, int32_t a = 0, int32_t b = 0, int32_t c = 0, int32_t d = 0,
@@ -298,4 +298,4 @@ TEST(StartUp, AppMainRunsTheLoopAndReturnsItsExitCode) {
 }
 
 } // namespace
-} // namespace zembrik::testing
+} // namespace zembrik::test

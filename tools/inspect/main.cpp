@@ -13,18 +13,23 @@
 
 namespace {
 
-// Reads the whole file; false for anything that is not a readable file (a
-// directory opens but fails on the first read).
-bool read_file(const char* path, std::vector<uint8_t>& bytes) {
+enum class ReadResult { whole, unreadable, too_large };
+
+// Reads the whole file, or stops past the largest publication; unreadable for anything
+// that is not a readable file (a directory opens but fails on the first read).
+ReadResult read_file(const char* path, std::vector<uint8_t>& bytes) {
     std::FILE* f = std::fopen(path, "rb");
-    if (!f) return false;
+    if (!f) return ReadResult::unreadable;
     uint8_t buf[65536];
     size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0)
+    while (bytes.size() <= zembrik::MAX_PUBLICATION_BYTES &&
+           (n = std::fread(buf, 1, sizeof buf, f)) > 0)
         bytes.insert(bytes.end(), buf, buf + n);
     const bool ok = !std::ferror(f);
     std::fclose(f);
-    return ok;
+    if (!ok) return ReadResult::unreadable;
+    return bytes.size() > zembrik::MAX_PUBLICATION_BYTES ? ReadResult::too_large
+                                                         : ReadResult::whole;
 }
 
 } // namespace
@@ -43,7 +48,10 @@ int main(int argc, char** argv) {
         ->check(zembrik::non_empty_text());
     app.add_flag("--strict", strict, "exit with code 1 when any warning was printed");
     app.footer("Exit code 0; 1 with --strict and warnings; 2 for a file that cannot be read or "
-               "bad usage.");
+               "bad usage. FILE holds at most " +
+               std::to_string(zembrik::MAX_PUBLICATION_BYTES) + " bytes (" +
+               std::to_string(zembrik::MAX_PUBLICATION_BYTES >> 20) +
+               " MiB); a larger one is refused with exit code 2.");
     const std::vector<std::string_view> args(argv + (argc > 0 ? 1 : 0), argv + argc);
     if (const auto code =
             zembrik::finish_command_line(zembrik::parse_command_line(app, args), "zembrik-inspect",
@@ -55,8 +63,17 @@ int main(int argc, char** argv) {
     std::string name = "PubContent";
     std::span<const uint8_t> resource = zembrik::embedded_publication();
     if (path) {
-        if (!read_file(path, bytes)) {
+        const ReadResult read = read_file(path, bytes);
+        if (read == ReadResult::unreadable) {
             std::fprintf(stderr, "zembrik-inspect: cannot read %s\n", path);
+            return 2;
+        }
+        if (read == ReadResult::too_large) {
+            std::fprintf(stderr,
+                         "zembrik-inspect: %s is larger than the largest publication, %u bytes "
+                         "(%u MiB)\n",
+                         path, zembrik::MAX_PUBLICATION_BYTES,
+                         zembrik::MAX_PUBLICATION_BYTES >> 20);
             return 2;
         }
         name = path;

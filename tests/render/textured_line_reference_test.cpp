@@ -1,7 +1,8 @@
 // The textured line against a direct, step-by-step reading of its walk with every write
-// and fetch tested on its own. The rasteriser takes unchecked fast walks for lines it
-// proves safe; these cases make sure those walks draw exactly the same pixels and
-// leave the same last_texel, for lines inside, across and far outside the surface.
+// and fetch tested on its own. The rasteriser skips the steps off the surface and takes
+// unchecked walks for the steps it proves safe; these cases make sure it draws exactly
+// the same pixels and leaves the same last_texel, for lines inside, across and far
+// outside the surface.
 #include "raster_test_support.h"
 #include "render/textured_line.h"
 
@@ -18,30 +19,26 @@ struct Reference {
     uint32_t last_texel;
 };
 
-int64_t clamp_reference(int64_t v, int64_t limit) {
-    return v < 0 ? 1 : std::min(v, limit);
-}
-
-// Straight from the walk's definition: classification on the unclamped ends, 32-bit
-// wrapping accumulators, a division per column-run step, each write skipped when its
-// storage index lies outside the surface, each fetch suppressed outside the source.
+// Straight from the walk's definition: every step from 1 to max(len, 1) walked from the
+// given ends, accumulators wide enough never to wrap, a division per column-run step,
+// each pixel written only when its column and storage row lie on the surface, each
+// fetch suppressed outside the source.
 void reference_line(Reference& ref, int32_t w, int32_t h, int64_t x1, int64_t y1, int64_t x2,
                     int64_t y2, const std::vector<uint32_t>& src, int64_t texels,
                     int32_t src_height, int32_t src_width, RunMode mode) {
+    if (x1 == INT32_MIN || y1 == INT32_MIN || x2 == INT32_MIN || y2 == INT32_MIN) return;
+    if (src_width < 0 || (mode == RunMode::column && src_height < 0)) return;
     const int64_t dx = std::abs(x2 - x1), dy = std::abs(y2 - y1);
     const bool x_major = dx >= dy;
     const int64_t len = x_major ? dx : dy;
-    const uint32_t slope16 =
+    const uint64_t slope16 =
         len == 0 ? 0u
-                 : static_cast<uint32_t>(std::nearbyint(static_cast<double>(x_major ? dy : dx) /
+                 : static_cast<uint64_t>(std::nearbyint(static_cast<double>(x_major ? dy : dx) /
                                                         static_cast<double>(len) * 65535.0));
-    const uint32_t tex_step = len == 0 ? 0u : static_cast<uint32_t>(256 * int64_t{src_width} / len);
-    const int64_t xs = clamp_reference(x1, w - 1), ys = clamp_reference(y1, h - 1);
-    const int64_t xe = clamp_reference(x2, w - 1), ye = clamp_reference(y2, h - 1);
-    int64_t x = xs, row = int64_t{h} - ys; // storage row
-    int64_t steps = x_major ? (x2 >= x1 ? xe - xs : xs - xe) : (y1 >= y2 ? ys - ye : ye - ys);
-    if (steps < 1) steps = 1;
-    uint32_t slope_acc = 0, previous = 0, tex_acc = 0;
+    const uint64_t tex_step = len == 0 ? 0u : static_cast<uint32_t>(256 * int64_t{src_width} / len);
+    int64_t x = x1, row = int64_t{h} - y1; // storage row
+    const int64_t steps = std::max<int64_t>(len, 1);
+    uint64_t slope_acc = 0, previous = 0, tex_acc = 0;
     for (int64_t k = 1; k <= steps; ++k) {
         slope_acc += slope16;
         if ((slope_acc >> 16) > previous) {
@@ -58,19 +55,19 @@ void reference_line(Reference& ref, int32_t w, int32_t h, int64_t x1, int64_t y1
         int64_t texel;
         if (mode == RunMode::row) {
             tex_acc += tex_step;
-            texel = texels + (tex_acc >> 8);
+            texel = texels + static_cast<int64_t>(tex_acc >> 8);
         } else {
-            tex_acc += tex_step * static_cast<uint32_t>(src_height);
-            const uint32_t r =
-                src_width == 0 ? 0u : (tex_acc >> 8) / static_cast<uint32_t>(src_width);
+            tex_acc += tex_step * static_cast<uint64_t>(src_height);
+            const uint64_t r =
+                src_width == 0 ? 0u : (tex_acc >> 8) / static_cast<uint64_t>(src_width);
             texel = texels - static_cast<int64_t>(r) * src_width;
         }
         if (texel >= 0 && texel < static_cast<int64_t>(src.size()))
             ref.last_texel = src[static_cast<std::size_t>(texel)];
         for (int j = 0; j < 3; ++j) {
-            const int64_t p = x_major ? (row + j) * w + x : row * w + x + j;
-            if (p >= 0 && p < int64_t{w} * h)
-                ref.pixels[static_cast<std::size_t>(p)] = ref.last_texel;
+            const int64_t col = x_major ? x : x + j, r = x_major ? row + j : row;
+            if (col >= 0 && col < w && r >= 0 && r < h)
+                ref.pixels[static_cast<std::size_t>(r * w + col)] = ref.last_texel;
         }
     }
 }
@@ -84,7 +81,7 @@ struct SurfaceSize {
 constexpr SurfaceSize SIZES[] = {{1024, 768, 224, 172}, {1024, 768, 600, 450}, {1024, 768, 37, 29},
                                  {40, 30, 16, 12},      {7, 5, 3, 4},          {3, 200, 5, 90}};
 
-TEST(TexturedLineReference, FastAndCheckedWalksDrawTheSamePixels) {
+TEST(TexturedLineReference, SkippedClippedAndFastWalksDrawTheSamePixels) {
     std::mt19937_64 rng(0x11AE5EED);
     auto between = [&](int64_t lo, int64_t hi) {
         return std::uniform_int_distribution<int64_t>(lo, hi)(rng);
@@ -93,8 +90,8 @@ TEST(TexturedLineReference, FastAndCheckedWalksDrawTheSamePixels) {
         const int cases = size.w * size.h > 100000 ? 150 : 1500;
         std::vector<uint32_t> src(static_cast<std::size_t>(size.src_w) * size.src_h);
         for (std::size_t i = 0; i < src.size(); ++i)
-            src[i] = testing::GuardedSource::texel_value(i);
-        testing::GuardedSurface dst(size.w, size.h, 0x00ABCDEF);
+            src[i] = test::GuardedSource::texel_value(i);
+        test::GuardedSurface dst(size.w, size.h, 0x00ABCDEF);
         Reference ref{std::vector<uint32_t>(dst.surface.pixel_count(), 0x00ABCDEF), 0};
         RasterState raster;
         // Lines follow each other on one surface and one RasterState, so a wrong
@@ -106,16 +103,16 @@ TEST(TexturedLineReference, FastAndCheckedWalksDrawTheSamePixels) {
                 if (kind < 17) return static_cast<int32_t>(between(-3, limit + 3));
                 if (kind < 19)
                     return static_cast<int32_t>(between(-4 * int64_t{limit}, 4 * int64_t{limit}));
-                return static_cast<int32_t>(between(INT32_MIN, INT32_MAX));
+                // far off, with the walk still short enough to take step by step here
+                return static_cast<int32_t>(between(-300000, 300000));
             };
             const int32_t x1 = coordinate(size.w), y1 = coordinate(size.h);
             int32_t x2 = coordinate(size.w), y2 = coordinate(size.h);
             if (between(0, 9) == 0) { // short and degenerate lines
-                x2 = static_cast<int32_t>(
-                    std::clamp<int64_t>(x1 + between(-2, 2), INT32_MIN, INT32_MAX));
-                y2 = static_cast<int32_t>(
-                    std::clamp<int64_t>(y1 + between(-2, 2), INT32_MIN, INT32_MAX));
+                x2 = static_cast<int32_t>(x1 + between(-2, 2));
+                y2 = static_cast<int32_t>(y1 + between(-2, 2));
             }
+            if (between(0, 49) == 0) x2 = FAILED_COORDINATE;
             const RunMode mode = between(0, 1) ? RunMode::row : RunMode::column;
             const int64_t count = static_cast<int64_t>(src.size());
             int64_t texels;

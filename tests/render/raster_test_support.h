@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <vector>
 
-namespace zembrik::testing {
+namespace zembrik::test {
 
 constexpr uint32_t SENTINEL = 0xDEADBEEFu; // never a pixel word (bits 24..31 set)
 constexpr uint32_t CANARY = 0xCAFEF00Du;   // source guard bands: must never be copied
@@ -140,4 +140,4 @@ inline std::vector<uint32_t> reference_path(int32_t w, int32_t h, const ScreenPo
 }
 #endif
 
-} // namespace zembrik::testing
+} // namespace zembrik::test

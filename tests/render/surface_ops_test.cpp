@@ -7,7 +7,7 @@
 namespace zembrik {
 namespace {
 
-using testing::GuardedSurface;
+using test::GuardedSurface;
 
 constexpr uint32_t FILL = 0x0000FF;    // COLORREF red
 constexpr uint32_t OUTLINE = 0x00FF00; // COLORREF green

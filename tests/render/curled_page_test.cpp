@@ -9,8 +9,8 @@
 namespace zembrik {
 namespace {
 
-using testing::GuardedSource;
-using testing::GuardedSurface;
+using test::GuardedSource;
+using test::GuardedSurface;
 
 ViewState start_view(int32_t turn_angle, TurnSide turn_side) {
     ViewState v;
@@ -142,7 +142,7 @@ std::map<int64_t, int64_t> draw_and_decode(int32_t turn_angle, TurnSide side) {
     RasterState raster;
     draw_curled_page(view, raster, back.surface, page.surface, PageSize{});
     EXPECT_TRUE(back.bands_intact());
-    EXPECT_FALSE(testing::contains_value(back.surface, testing::CANARY));
+    EXPECT_FALSE(test::contains_value(back.surface, test::CANARY));
     std::map<int64_t, int64_t> highest;
     for (std::size_t i = 0; i < back.surface.pixel_count(); ++i) {
         const uint32_t p = back.surface.pixels[i];
@@ -201,7 +201,7 @@ TEST(DrawCurledPage, HeaderLargerThanThePageSurfaceReadsOnlyTheSurface) {
         RasterState raster;
         draw_curled_page(view, raster, back.surface, page.surface, size);
         EXPECT_TRUE(back.bands_intact());
-        EXPECT_FALSE(testing::contains_value(back.surface, testing::CANARY)) << size.width;
+        EXPECT_FALSE(test::contains_value(back.surface, test::CANARY)) << size.width;
     }
 }
 

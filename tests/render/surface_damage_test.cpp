@@ -12,8 +12,8 @@
 namespace zembrik {
 namespace {
 
-using testing::GuardedSource;
-using testing::GuardedSurface;
+using test::GuardedSource;
+using test::GuardedSurface;
 
 class Ends {
   public:

@@ -203,4 +203,32 @@ TEST(InspectTool, EmptyFileIsAnEmptyPublication) {
     EXPECT_EQ(doc["header"]["title"].text, "3D Publication");
 }
 
+TEST(InspectTool, FilesLargerThanTheLargestPublicationAreRefused) {
+    // --help states the largest publication
+    const ToolRun help = inspect("--help");
+    EXPECT_EQ(help.exit_code, 0);
+    EXPECT_NE(help.out.find("at most 4194304 bytes (4 MiB)"), std::string::npos) << help.out;
+
+    const std::size_t largest = 4u << 20;
+    const struct {
+        std::size_t size;
+        int exit_code;
+    } cases[] = {{largest, 0}, {largest + 1, 2}, {3 * largest, 2}};
+    for (const auto& c : cases) {
+        const std::string path =
+            fixture("large_" + std::to_string(c.size) + ".txt", std::string(c.size, 'x'));
+        const ToolRun run = inspect(quoted(path));
+        EXPECT_EQ(run.exit_code, c.exit_code) << c.size;
+        if (c.exit_code == 2) {
+            EXPECT_EQ(run.out, "") << c.size;
+            EXPECT_NE(run.err.find(path + " is larger than the largest publication, 4194304 bytes"),
+                      std::string::npos)
+                << run.err;
+        } else {
+            EXPECT_EQ(json::parse(run.out)["text_length"].number, static_cast<double>(c.size));
+        }
+        std::remove(path.c_str());
+    }
+}
+
 } // namespace

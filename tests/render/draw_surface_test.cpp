@@ -9,7 +9,7 @@
 namespace zembrik {
 namespace {
 
-using testing::GuardedSurface;
+using test::GuardedSurface;
 
 void number_pixels(DrawSurface& s) {
     for (std::size_t i = 0; i < s.pixel_count(); ++i)

@@ -19,4 +19,4 @@ for _ in $(seq 200); do
     kill -0 "$xvfb" 2>/dev/null || { echo "Xvfb :$number did not start" >&2; exit 1; }
     sleep 0.1
 done
-DISPLAY=":$number" "$here/../../scripts/wine-run.sh" "$prefix" "$@"
+DISPLAY=":$number" "$here/../../../scripts/wine-run.sh" "$prefix" "$@"

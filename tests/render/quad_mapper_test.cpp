@@ -8,8 +8,8 @@
 namespace zembrik {
 namespace {
 
-using testing::GuardedSource;
-using testing::GuardedSurface;
+using test::GuardedSource;
+using test::GuardedSurface;
 
 constexpr int32_t W = 1024, H = 768;
 
@@ -120,7 +120,7 @@ TEST(MapTexturedQuad, IgnoresStoredScreenCorners) {
                       SourceImage{.pixels = src.span(), .width = 40, .height = 30}, q);
     EXPECT_TRUE(
         std::equal(first.surface.pixels, first.surface.pixels + W * H, second.surface.pixels));
-    EXPECT_TRUE(testing::contains_value(first.surface, GuardedSource::texel_value(0)));
+    EXPECT_TRUE(test::contains_value(first.surface, GuardedSource::texel_value(0)));
 }
 
 TEST(MapTexturedQuad, SourcesThatCannotBeReadAsRowsDrawNothing) {
@@ -144,7 +144,7 @@ TEST(MapTexturedQuad, SourcesThatCannotBeReadAsRowsDrawNothing) {
                                       .width = c.width,
                                       .height = c.height},
                           rect_quad(-100, -50, 100, 50));
-        EXPECT_FALSE(testing::contains_value(dst.surface, 0x00ABCDEFu)) << c.what;
+        EXPECT_FALSE(test::contains_value(dst.surface, 0x00ABCDEFu)) << c.what;
     }
 }
 

@@ -8,6 +8,7 @@
 #include "render/surface_ops.h"
 #include "render/textured_line.h"
 
+#include <algorithm>
 #include <cmath>
 #include <gtest/gtest.h>
 #include <random>
@@ -15,9 +16,9 @@
 namespace zembrik {
 namespace {
 
-using testing::CANARY;
-using testing::GuardedSource;
-using testing::GuardedSurface;
+using test::CANARY;
+using test::GuardedSource;
+using test::GuardedSurface;
 
 class Random {
   public:
@@ -98,6 +99,60 @@ TEST(RasterProperty, TexturedLinesStayInsideTheirSurfaceAndSource) {
     }
 }
 
+// A line is cut at the surface's edges, not squeezed against them: drawn on a surface,
+// it gives the pixels that the same line, moved by a margin, gives on a surface larger by
+// that margin on every side, with the margin cropped away; and both leave the same
+// last_texel. Ends far outside (up to the int32 extremes) included, lines one after
+// another on one RasterState.
+TEST(RasterProperty, TexturedLinesOnASurfaceEqualALargerSurfaceCropped) {
+    Random r(0x5EED0006);
+    // One row or column wide, where the pixels across lie off the surface at once.
+    const int32_t narrow[][2] = {{1, 1}, {1, 40}, {40, 1}, {2, 2}, {3, 5}};
+    for (int surface = 0; surface < 60; ++surface) {
+        const bool fixed = surface < static_cast<int>(std::size(narrow));
+        const int32_t w = fixed ? narrow[surface][0] : static_cast<int32_t>(r.between(1, 48));
+        const int32_t h = fixed ? narrow[surface][1] : static_cast<int32_t>(r.between(1, 40));
+        const int32_t left = static_cast<int32_t>(r.between(4, 9));
+        const int32_t right = static_cast<int32_t>(r.between(4, 9));
+        const int32_t top = static_cast<int32_t>(r.between(4, 9));
+        const int32_t bottom = static_cast<int32_t>(r.between(4, 9));
+        const int32_t sw = static_cast<int32_t>(r.between(1, 40));
+        const int32_t sh = static_cast<int32_t>(r.between(1, 30));
+        GuardedSurface small(w, h);
+        GuardedSurface large(w + left + right, h + top + bottom);
+        GuardedSource src(sw, sh);
+        RasterState small_raster, large_raster;
+        const int64_t count = int64_t{sw} * sh;
+        // Moving an end must neither overflow nor make it a failed projection.
+        auto end = [&](int32_t limit, int32_t shift) {
+            return static_cast<int32_t>(
+                std::clamp<int64_t>(r.coordinate(limit), INT32_MIN + 1, INT32_MAX - shift));
+        };
+        for (int i = 0; i < 100; ++i) {
+            const int32_t x1 = end(w, left), y1 = end(h, top);
+            const int32_t x2 = end(w, left), y2 = end(h, top);
+            const RunMode mode = r.chance(50) ? RunMode::row : RunMode::column;
+            const int64_t texels = mode == RunMode::row ? r.between(-count / 2, count)
+                                                        : count - sw + r.between(-sw, sw);
+            draw_textured_line(small_raster, small.surface, x1, y1, x2, y2,
+                               SourceImage{.pixels = src.span(), .width = sw, .height = sh}, texels,
+                               mode);
+            draw_textured_line(
+                large_raster, large.surface, x1 + left, y1 + top, x2 + left, y2 + top,
+                SourceImage{.pixels = src.span(), .width = sw, .height = sh}, texels, mode);
+            ASSERT_TRUE(small.bands_intact() && large.bands_intact());
+            ASSERT_EQ(small_raster.last_texel, large_raster.last_texel)
+                << "line " << i << " (" << x1 << ", " << y1 << ") to (" << x2 << ", " << y2 << ")";
+            for (int32_t y = 0; y < h; ++y)
+                for (int32_t x = 0; x < w; ++x)
+                    ASSERT_EQ(small.at(x, y), large.at(x + left, y + top))
+                        << "surface " << w << "x" << h << " line " << i << " (" << x1 << ", " << y1
+                        << ") to (" << x2 << ", " << y2 << "), mode " << static_cast<int>(mode)
+                        << ", at " << x << "," << y;
+        }
+    }
+}
+
 TEST(RasterProperty, QuadMapperStaysInsideTheBackBufferAndSource) {
     Random r(0x5EED0002);
     for (int i = 0; i < CASES; ++i) {
@@ -121,7 +176,7 @@ TEST(RasterProperty, QuadMapperStaysInsideTheBackBufferAndSource) {
             view, raster, dst.surface,
             SourceImage{.pixels = src.span(), .width = claimed_w, .height = claimed_h}, quad);
         ASSERT_TRUE(dst.bands_intact()) << "case " << i;
-        ASSERT_FALSE(testing::contains_value(dst.surface, CANARY)) << "case " << i;
+        ASSERT_FALSE(test::contains_value(dst.surface, CANARY)) << "case " << i;
     }
 }
 
@@ -149,12 +204,12 @@ TEST(RasterProperty, CurledPageStaysInsideTheBackBufferAndPageSurface) {
         RasterState raster;
         draw_curled_page(view, raster, dst.surface, page.surface, size);
         ASSERT_TRUE(dst.bands_intact()) << "case " << i;
-        ASSERT_FALSE(testing::contains_value(dst.surface, CANARY)) << "case " << i;
+        ASSERT_FALSE(test::contains_value(dst.surface, CANARY)) << "case " << i;
     }
 }
 
 #if defined(__SIZEOF_INT128__)
-using testing::reference_path;
+using test::reference_path;
 
 TEST(RasterProperty, PathFillAndPenMatchTheirRulesPerPixel) {
     Random r(0x5EED0004);
@@ -198,7 +253,7 @@ TEST(RasterProperty, FillsAndCopiesClipToBothSurfaces) {
         }
         ASSERT_TRUE(dst.bands_intact()) << "case " << i;
         ASSERT_TRUE(src.bands_intact()) << "case " << i;
-        ASSERT_FALSE(testing::contains_value(dst.surface, testing::SENTINEL)) << "case " << i;
+        ASSERT_FALSE(test::contains_value(dst.surface, test::SENTINEL)) << "case " << i;
     }
 }
 

@@ -4,13 +4,15 @@
 
 #include "platform/qt/overlay_window.h"
 #include "shell/about_box.h"
-#include "tests/qt/no_resources.h"
+#include "tests/platform/qt/no_resources.h"
 
 #include <QApplication>
 #include <QDialog>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSlider>
+#include <QStyle>
+#include <QStyleOptionSlider>
 #include <QTest>
 #include <QTimer>
 #include <QWidget>
@@ -37,12 +39,16 @@ struct Recorder final : PortEvents {
     std::vector<std::pair<int32_t, int32_t>> about_commands;
     int overlay_paints = 0, panel_paints = 0, destroys = 0, about_closes = 0;
     std::function<void()> on_paint, on_tick, on_destroy, on_about;
+    std::function<void(SliderRole)> on_slider;
 
     void on_timer(int32_t id, uint32_t t) override {
         timers.emplace_back(id, t);
         if (on_tick) on_tick();
     }
-    void on_slider_moved(SliderRole s) override { sliders.push_back(s); }
+    void on_slider_moved(SliderRole s) override {
+        sliders.push_back(s);
+        if (on_slider) on_slider(s);
+    }
     void on_button_clicked(int32_t id) override { buttons.push_back(id); }
     void on_menu_command(int32_t c) override { menus.push_back(c); }
     void on_panel_mouse(MouseMessage m, uint32_t l) override { mice.push_back({m, l}); }
@@ -187,14 +193,13 @@ TEST_F(QtPortTest, SlidersButtonAndHitFieldTranslateBothWays) {
     make_panel();
     EXPECT_EQ(port.slider_position(SliderRole::distance), 1320);
     EXPECT_EQ(port.slider_position(SliderRole::turn), 15708);
-    // Creating the controls reports nothing; moving a slider does, every step.
+    // Creating the controls reports nothing, nor does a position set from code.
     EXPECT_TRUE(events.sliders.empty());
     QSlider* turn = slider(1);
     ASSERT_NE(turn, nullptr);
     ASSERT_EQ(turn->maximum(), 31416);
-    turn->setValue(31401);
     turn->setValue(31416);
-    EXPECT_EQ(events.sliders, (std::vector<SliderRole>{SliderRole::turn, SliderRole::turn}));
+    EXPECT_TRUE(events.sliders.empty());
     EXPECT_EQ(port.slider_position(SliderRole::turn), 31416);
 
     auto* button = panel_window()->findChild<QPushButton*>();
@@ -209,6 +214,86 @@ TEST_F(QtPortTest, SlidersButtonAndHitFieldTranslateBothWays) {
     port.set_hit_field_text("Miss");
     EXPECT_EQ(fields[0]->text(), QLatin1String("Miss"));
     EXPECT_TRUE(fields[1]->text().isEmpty());
+}
+
+// Where the thumb of a slider lies, in its own pixels.
+QRect thumb_rect(QSlider* s) {
+    QStyleOptionSlider opt;
+    opt.initFrom(s);
+    opt.orientation = s->orientation();
+    opt.minimum = s->minimum();
+    opt.maximum = s->maximum();
+    opt.sliderPosition = s->sliderPosition();
+    opt.sliderValue = s->value();
+    opt.singleStep = s->singleStep();
+    opt.pageStep = s->pageStep();
+    opt.tickPosition = s->tickPosition();
+    opt.tickInterval = s->tickInterval();
+    opt.upsideDown = s->invertedAppearance();
+    opt.subControls = QStyle::SC_All;
+    return s->style()->subControlRect(QStyle::CC_Slider, &opt, QStyle::SC_SliderHandle, s);
+}
+
+// Each user action reports, and the position the application reads in the report is
+// the one the action left; the keys move as a horizontal trackbar's.
+TEST_F(QtPortTest, SlidersReportEveryUserActionWithItsPositionAsTrackbarsDo) {
+    make_panel();
+    std::vector<int32_t> seen; // the turn slider's position at each report
+    events.on_slider = [&](SliderRole role) {
+        if (role == SliderRole::turn) seen.push_back(port.slider_position(SliderRole::turn));
+    };
+    QSlider* turn = slider(1);
+    ASSERT_NE(turn, nullptr);
+    const int page = 31416 / 5;
+    const struct {
+        const char* what;
+        int start;
+        Qt::Key key;
+        int expected;
+    } cases[] = {
+        {"Left", 15708, Qt::Key_Left, 15707},
+        {"Up", 15708, Qt::Key_Up, 15707},
+        {"Right", 15708, Qt::Key_Right, 15709},
+        {"Down", 15708, Qt::Key_Down, 15709},
+        {"Page Up", 15708, Qt::Key_PageUp, 15708 - page},
+        {"Page Down", 15708, Qt::Key_PageDown, 15708 + page},
+        {"Home", 15708, Qt::Key_Home, 0},
+        {"End", 15708, Qt::Key_End, 31416},
+        // an action that moves nothing still reports
+        {"Home at the start", 0, Qt::Key_Home, 0},
+        {"Left at the start", 0, Qt::Key_Left, 0},
+        {"End at the end", 31416, Qt::Key_End, 31416},
+    };
+    for (const auto& c : cases) {
+        turn->setValue(c.start);
+        turn->setFocus();
+        seen.clear();
+        events.sliders.clear();
+        QTest::keyClick(turn, c.key);
+        EXPECT_FALSE(seen.empty()) << c.what;
+        for (int32_t p : seen)
+            EXPECT_EQ(p, c.expected) << c.what;
+        EXPECT_EQ(port.slider_position(SliderRole::turn), c.expected) << c.what;
+        EXPECT_EQ(std::count(events.sliders.begin(), events.sliders.end(), SliderRole::distance), 0)
+            << c.what;
+    }
+
+    // A click on the thumb moves nothing and reports the position as it stands.
+    turn->setValue(15708);
+    seen.clear();
+    const QPoint thumb = thumb_rect(turn).center();
+    QTest::mouseClick(turn, Qt::LeftButton, {}, thumb);
+    EXPECT_FALSE(seen.empty());
+    for (int32_t p : seen)
+        EXPECT_EQ(p, 15708);
+    EXPECT_EQ(turn->sliderPosition(), 15708);
+
+    // A click on the groove beside the thumb moves a page toward the click.
+    seen.clear();
+    QTest::mouseClick(turn, Qt::LeftButton, {}, QPoint(thumb_rect(turn).left() - 6, thumb.y()));
+    ASSERT_FALSE(seen.empty());
+    EXPECT_EQ(seen.front(), 15708 - page);
+    EXPECT_EQ(port.slider_position(SliderRole::turn), 15708 - page);
 }
 
 TEST_F(QtPortTest, PanelMouseMessagesArriveInClientPixelsAlsoUnderCapture) {
@@ -283,6 +368,91 @@ TEST_F(QtPortTest, AboutBoxIgnoresEscAndEndsOnlyWhenTheApplicationEndsIt) {
               (std::vector<std::pair<int32_t, int32_t>>{{0, 2}, {0, spec.button_id}}));
     EXPECT_GT(events.timers.size(), ticks_before);
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+}
+
+// The keys that work the box as a dialog's do: Enter on the focused "C&lose" and its
+// mnemonic, with or without Alt, report the button's command; Esc reports IDCANCEL.
+TEST_F(QtPortTest, AboutBoxButtonTakesEnterAndItsMnemonic) {
+    make_panel();
+    const AboutBoxSpec spec = {"About The Zembrik",
+                               "Rockwell",
+                               12,
+                               {"Zembrik Publication", "b", "Tallowmere", "d", "e"},
+                               "C&lose",
+                               3872};
+    events.on_about = [&] {
+        if (events.about_commands.back().second == spec.button_id) port.end_about_box();
+    };
+    const struct {
+        const char* what;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        bool closes;
+    } cases[] = {
+        {"Enter", Qt::Key_Return, Qt::NoModifier, true},
+        {"keypad Enter", Qt::Key_Enter, Qt::KeypadModifier, true},
+        {"Space", Qt::Key_Space, Qt::NoModifier, true},
+        {"l", Qt::Key_L, Qt::NoModifier, true},
+        {"Alt+L", Qt::Key_L, Qt::AltModifier, true},
+        {"Esc", Qt::Key_Escape, Qt::NoModifier, false},
+        {"another letter", Qt::Key_C, Qt::NoModifier, false},
+    };
+    for (const auto& c : cases) {
+        events.about_commands.clear();
+        bool open_after_key = false;
+        QTimer::singleShot(0, [&] {
+            auto* box = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            ASSERT_NE(box, nullptr);
+            auto* button = box->findChild<QPushButton*>();
+            ASSERT_NE(button, nullptr);
+            EXPECT_EQ(box->focusWidget(), button) << c.what;
+            QTest::keyClick(button, c.key, c.modifiers);
+            // Qt's own mnemonics answer only through a shortcut; give it its turn.
+            QApplication::processEvents();
+            open_after_key = box->isVisible();
+            if (open_after_key) button->click();
+        });
+        port.run_about_box(spec);
+        EXPECT_EQ(open_after_key, !c.closes) << c.what;
+        ASSERT_FALSE(events.about_commands.empty()) << c.what;
+        if (c.closes) {
+            EXPECT_EQ(events.about_commands.front(), (std::pair<int32_t, int32_t>{0, 3872}))
+                << c.what;
+        } else if (c.key == Qt::Key_Escape) {
+            EXPECT_EQ(events.about_commands.front(), (std::pair<int32_t, int32_t>{0, 2})) << c.what;
+        } else {
+            EXPECT_EQ(events.about_commands.size(), 1u) << c.what; // only the closing click
+        }
+    }
+}
+
+// The title bars asked for: the panel a caption and a close box, the About box a
+// caption alone.
+TEST_F(QtPortTest, PanelAndAboutBoxAskForNoMinimiseOrMaximiseBox) {
+    make_panel();
+    const Qt::WindowFlags panel = panel_window()->windowFlags();
+    EXPECT_TRUE(panel.testFlag(Qt::CustomizeWindowHint));
+    EXPECT_TRUE(panel.testFlag(Qt::WindowTitleHint));
+    EXPECT_TRUE(panel.testFlag(Qt::WindowCloseButtonHint));
+    EXPECT_FALSE(panel.testFlag(Qt::WindowMinimizeButtonHint));
+    EXPECT_FALSE(panel.testFlag(Qt::WindowMaximizeButtonHint));
+
+    const AboutBoxSpec spec = {"About The Zembrik",       "Rockwell", 12,
+                               {"a", "b", "c", "d", "e"}, "C&lose",   3872};
+    events.on_about = [&] { port.end_about_box(); };
+    Qt::WindowFlags about;
+    QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        about = box->windowFlags();
+        box->findChild<QPushButton*>()->click();
+    });
+    port.run_about_box(spec);
+    EXPECT_TRUE(about.testFlag(Qt::CustomizeWindowHint));
+    EXPECT_TRUE(about.testFlag(Qt::WindowTitleHint));
+    for (const Qt::WindowType box : {Qt::WindowCloseButtonHint, Qt::WindowMinimizeButtonHint,
+                                     Qt::WindowMaximizeButtonHint, Qt::WindowSystemMenuHint})
+        EXPECT_FALSE(about.testFlag(box)) << box;
 }
 
 } // namespace
