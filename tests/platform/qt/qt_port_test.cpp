@@ -374,12 +374,7 @@ TEST_F(QtPortTest, AboutBoxIgnoresEscAndEndsOnlyWhenTheApplicationEndsIt) {
 // mnemonic, with or without Alt, report the button's command; Esc reports IDCANCEL.
 TEST_F(QtPortTest, AboutBoxButtonTakesEnterAndItsMnemonic) {
     make_panel();
-    const AboutBoxSpec spec = {"About The Zembrik",
-                               "Rockwell",
-                               12,
-                               {"Zembrik Publication", "b", "Tallowmere", "d", "e"},
-                               "C&lose",
-                               3872};
+    const AboutBoxSpec spec = about_box_spec();
     events.on_about = [&] {
         if (events.about_commands.back().second == spec.button_id) port.end_about_box();
     };
@@ -437,8 +432,7 @@ TEST_F(QtPortTest, PanelAndAboutBoxAskForNoMinimiseOrMaximiseBox) {
     EXPECT_FALSE(panel.testFlag(Qt::WindowMinimizeButtonHint));
     EXPECT_FALSE(panel.testFlag(Qt::WindowMaximizeButtonHint));
 
-    const AboutBoxSpec spec = {"About The Zembrik",       "Rockwell", 12,
-                               {"a", "b", "c", "d", "e"}, "C&lose",   3872};
+    const AboutBoxSpec spec = about_box_spec();
     events.on_about = [&] { port.end_about_box(); };
     Qt::WindowFlags about;
     QTimer::singleShot(0, [&] {
