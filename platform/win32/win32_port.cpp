@@ -263,7 +263,7 @@ void Win32Port::show_arrow_cursor() {
 // ---- About box, quit -------------------------------------------------------------
 
 void Win32Port::run_about_box(const AboutBoxSpec& /*spec*/) {
-    // The template in the module's resources is written from the same spec at build time.
+    // The module's template is written from the same AboutBoxSpec at build time.
     if (about_box_ != nullptr || control_panel_ == nullptr) return;
     DialogBoxParamA(module_, MAKEINTRESOURCEA(ABOUT_DIALOG_ID), control_panel_, about_dialog_proc,
                     ABOUT_DIALOG_ID);
