@@ -28,7 +28,9 @@ struct PanelSpec {
     int32_t menu_command = 0;
 };
 
-// The About box: caption, font, the centred text lines and the close button.
+// The About box: caption, font, the centred text lines and the close button, laid out
+// in dialog units of its font (a quarter of the average character width across, an
+// eighth of the character height down).
 struct AboutBoxSpec {
     const char* caption = "";
     const char* font_name = "";
@@ -36,6 +38,10 @@ struct AboutBoxSpec {
     const char* lines[5] = {}; // rows 2 to 6 of the template, top to bottom
     const char* button_text = "";
     int32_t button_id = 0;
+    Rect box;           // where it opens is decided on opening: centred in the work area
+    Rect icon;          // the program's icon, at its own size, from this corner
+    Rect line_rects[5]; // one per line of `lines`
+    Rect button;
 };
 
 // One decoded frame of a clip: pixel words 0x00RRGGBB, top row first, `stride`
@@ -102,6 +108,10 @@ class Port {
     virtual std::span<const uint8_t> publication_resource() = 0; // empty when missing
     virtual BitmapLibrary& bitmaps() = 0;
     virtual ClipDecoder& clip_decoder() = 0;
+    // Where the application's surfaces take their pixels: storage the adapter can show
+    // and fill from the screen without a conversion where it has such (the default:
+    // storage each surface owns). Such storage lasts as long as the port.
+    virtual SurfaceStorage& surface_storage() { return owned_storage(); }
     // The author's files: the page file and its pictures, read and polled by path.
     virtual FileAccess& files() = 0;
     virtual PictureDecoder& picture_decoder() = 0;

@@ -13,6 +13,22 @@ void create_surface(DrawSurface& surface, int32_t width, int32_t height) {
     surface.pixels = surface.owned.data();
 }
 
+namespace {
+
+class OwnedStorage final : public SurfaceStorage {
+  public:
+    void make(DrawSurface& surface, int32_t width, int32_t height) override {
+        create_surface(surface, width, height);
+    }
+};
+
+} // namespace
+
+SurfaceStorage& owned_storage() {
+    static OwnedStorage storage;
+    return storage;
+}
+
 void wrap_surface(DrawSurface& surface, uint32_t* storage, int32_t width, int32_t height) {
     surface.owned.clear();
     surface.owned.shrink_to_fit();

@@ -83,6 +83,18 @@ inline SourceImage source_image(const DrawSurface& surface) {
 
 // Makes a black surface that owns its pixels; a non-positive size gives an empty one.
 void create_surface(DrawSurface& surface, int32_t width, int32_t height);
+
+// Where new surfaces take their pixels: storage each surface owns (create_surface), or
+// storage an adapter provides for the surface to wrap (a Win32 DIB section, say).
+class SurfaceStorage {
+  public:
+    virtual ~SurfaceStorage() = default;
+    // Makes `surface` a black width x height surface; a non-positive size gives an
+    // empty one.
+    virtual void make(DrawSurface& surface, int32_t width, int32_t height) = 0;
+};
+// create_surface behind the interface; it keeps no state.
+SurfaceStorage& owned_storage();
 // Wraps pixel storage that an adapter provides (width * height words, bottom-up).
 void wrap_surface(DrawSurface& surface, uint32_t* storage, int32_t width, int32_t height);
 void release_surface(DrawSurface& surface);

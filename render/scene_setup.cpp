@@ -8,23 +8,24 @@
 
 namespace zembrik {
 
-void set_up_overlay(Scene& scene, int32_t width, int32_t height) {
+void set_up_overlay(Scene& scene, int32_t width, int32_t height, SurfaceStorage& storage) {
     // The frame code takes these two numbers as the size of back_buffer: they come
     // from the same values as the surfaces, so they never disagree.
     scene.overlay_width = width;
     scene.overlay_height = height;
-    create_surface(scene.desktop_snapshot, width, height);
-    create_surface(scene.back_buffer, width, height);
+    storage.make(scene.desktop_snapshot, width, height);
+    storage.make(scene.back_buffer, width, height);
     scene.view.centre_x = width / 2;
     scene.view.centre_y = height / 2;
 }
 
-void set_up_page(Scene& scene, std::span<const uint8_t> publication, DiagnosticSink* sink) {
+void set_up_page(Scene& scene, std::span<const uint8_t> publication, DiagnosticSink* sink,
+                 SurfaceStorage& storage) {
     scene.publication.header.page_width = PAGE_SURFACE_WIDTH;
     scene.publication.header.page_height = PAGE_SURFACE_HEIGHT;
-    create_surface(scene.page_surface, PAGE_SURFACE_WIDTH, PAGE_SURFACE_HEIGHT);
+    storage.make(scene.page_surface, PAGE_SURFACE_WIDTH, PAGE_SURFACE_HEIGHT);
     load_publication(scene.publication, publication, sink);
-    create_surface(scene.video_surface, VIDEO_WIDTH, VIDEO_HEIGHT);
+    storage.make(scene.video_surface, VIDEO_WIDTH, VIDEO_HEIGHT);
 }
 
 void set_up_images(Scene& scene, BitmapLibrary& bitmaps) {

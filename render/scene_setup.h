@@ -13,12 +13,13 @@ namespace zembrik {
 
 // The overlay's size (overlay_width x overlay_height), the desktop snapshot and
 // back_buffer at that size, both black, and the overlay centre.
-void set_up_overlay(Scene& scene, int32_t width, int32_t height);
+void set_up_overlay(Scene& scene, int32_t width, int32_t height,
+                    SurfaceStorage& storage = owned_storage());
 // page_surface at its fixed size, which the header takes before the publication is
 // loaded into it (a SIZE there changes the header, never the surface), and
 // video_surface. The sink, when given, hears the loader's warnings.
-void set_up_page(Scene& scene, std::span<const uint8_t> publication,
-                 DiagnosticSink* sink = nullptr);
+void set_up_page(Scene& scene, std::span<const uint8_t> publication, DiagnosticSink* sink = nullptr,
+                 SurfaceStorage& storage = owned_storage());
 // The image surfaces of the page shown (scene.page), from the loaded publication.
 void set_up_images(Scene& scene, BitmapLibrary& bitmaps);
 

@@ -18,6 +18,8 @@ packages=(
     g++-mingw-w64-i686 g++-mingw-w64-i686-posix mingw-w64-i686-dev binutils-mingw-w64-i686
     googletest
     wine wine32:i386
+    # Wine's own fonts (Marlett draws the window captions' buttons); only recommended.
+    fonts-wine
 )
 
 as_root=()

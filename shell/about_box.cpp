@@ -18,6 +18,11 @@ AboutBoxSpec about_box_spec() {
     spec.lines[4] = "2026";
     spec.button_text = ABOUT_BUTTON_TEXT;
     spec.button_id = ABOUT_CLOSE_ID;
+    spec.box = ABOUT_BOX_RECT;
+    spec.icon = ABOUT_ICON_RECT;
+    for (int i = 0; i < 5; ++i)
+        spec.line_rects[i] = ABOUT_LINE_RECTS[i];
+    spec.button = ABOUT_BUTTON_RECT;
     return spec;
 }
 

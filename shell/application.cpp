@@ -127,9 +127,9 @@ void Application::start_up() {
     scene.page = options_.page;
     CollectingSink sink;
     if (page_file_.path.empty()) {
-        set_up_page(scene, port_.publication_resource());
+        set_up_page(scene, port_.publication_resource(), nullptr, port_.surface_storage());
     } else {
-        set_up_page(scene, page_file_.bytes, &sink);
+        set_up_page(scene, page_file_.bytes, &sink, port_.surface_storage());
     }
     start_video(video);
     if (!options_.clip_path.empty()) video.file_name = options_.clip_path.c_str();

@@ -6,7 +6,7 @@ namespace zembrik {
 
 void create_overlay(Port& port, Scene& scene, Rect requested) {
     const Rect created = port.create_overlay(requested);
-    set_up_overlay(scene, created.width(), created.height());
+    set_up_overlay(scene, created.width(), created.height(), port.surface_storage());
     port.snapshot_screen(created.left, created.top, scene.desktop_snapshot);
     // From here on the window shows the snapshot.
     port.present(scene.desktop_snapshot, scene.desktop_snapshot.width,

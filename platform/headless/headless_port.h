@@ -87,6 +87,7 @@ struct HeadlessConfig {
     std::span<const uint8_t> publication; // empty: the embedded publication
     BitmapLibrary* bitmaps = nullptr;     // null: the embedded bitmaps
     ClipDecoder* decoder = nullptr;       // null: a decoder that opens nothing
+    SurfaceStorage* storage = nullptr;    // null: surfaces that own their pixels
     FileAccess* files = nullptr;          // null: the real files, through the C library
 };
 
@@ -174,6 +175,9 @@ class HeadlessPort final : public Port {
     std::span<const uint8_t> publication_resource() override;
     BitmapLibrary& bitmaps() override;
     ClipDecoder& clip_decoder() override;
+    SurfaceStorage& surface_storage() override {
+        return config_.storage != nullptr ? *config_.storage : owned_storage();
+    }
     FileAccess& files() override;
     PictureDecoder& picture_decoder() override;
     void create_panel(const PanelSpec& spec) override;

@@ -11,19 +11,10 @@
 #include <QPushButton>
 #include <QScreen>
 
-#include <array>
+#include <iterator>
 
 namespace zembrik::qt {
 namespace {
-
-// The template: the box, the icon, the five text rows and the button, in dialog units.
-constexpr Rect BOX = rect_at(0, 0, 160, 68);
-constexpr Rect ICON = rect_at(4, 4, 21, 20);
-constexpr std::array<Rect, 5> LINES = {
-    rect_at(25, 4, 120, 8),  rect_at(25, 12, 120, 8), rect_at(25, 20, 120, 8),
-    rect_at(25, 34, 120, 8), rect_at(25, 42, 120, 8),
-};
-constexpr Rect BUTTON = rect_at(60, 52, 40, 13);
 
 // Dialog units: a quarter of the font's average character width across, an eighth of
 // its height down.
@@ -61,21 +52,21 @@ AboutBox::AboutBox(EventLink& link, const AboutBoxSpec& spec, const QIcon& icon,
     const QFont font = about_font(spec);
     setFont(font);
     const DialogUnits units = dialog_units(font);
-    setFixedSize(units.map(BOX).size());
+    setFixedSize(units.map(spec.box).size());
 
     auto* icon_label = new QLabel(this);
-    const QRect icon_rect = units.map(ICON);
+    const QRect icon_rect = units.map(spec.icon);
     icon_label->setGeometry(icon_rect.x(), icon_rect.y(), 32, 32); // an icon keeps its size
     icon_label->setPixmap(icon.pixmap(32, 32));
 
-    for (std::size_t i = 0; i < LINES.size(); ++i) {
+    for (std::size_t i = 0; i < std::size(spec.lines); ++i) {
         auto* label = new QLabel(QString::fromUtf8(spec.lines[i] ? spec.lines[i] : ""), this);
         label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-        label->setGeometry(units.map(LINES[i]));
+        label->setGeometry(units.map(spec.line_rects[i]));
     }
 
     auto* button = new QPushButton(QString::fromUtf8(spec.button_text), this);
-    button->setGeometry(units.map(BUTTON));
+    button->setGeometry(units.map(spec.button));
     // Focused, the button takes Enter as a dialog's focused push button does.
     button->setAutoDefault(true);
     button->setFocus();

@@ -16,4 +16,8 @@ constexpr int32_t BMP_MAX_SIDE = 8192;
 // or are too short for what their header claims.
 bool decode_bmp(std::span<const uint8_t> bytes, DecodedBitmap& out);
 
+// The same for a packed bitmap without its 14-byte file header, as a Windows bitmap
+// resource holds it: the info header, its colour table, then the pixels.
+bool decode_dib(std::span<const uint8_t> bytes, DecodedBitmap& out);
+
 } // namespace zembrik

@@ -7,6 +7,10 @@ root colour, and zembrik in a fresh folder that holds (or lacks) globe.avi. It d
 the program with xdotool, takes screenshots of the root window with ImageMagick and
 checks pixels. The screenshots stay in the output folder for a person to look at.
 
+With --wine PREFIX the program is the Windows zembrik.exe, run by Wine in that prefix
+(made on first use). Wine is told to draw the windows' frames itself, as Windows does,
+so the panel's outer rectangle is the Win32 window's own.
+
 Only the Python standard library is used; the X tools come from Debian packages.
 """
 
@@ -34,6 +38,13 @@ GRAB_CURSOR_1024 = (512, 336)
 
 # Generous waits for a loaded, shared machine; a hang fails, slowness does not.
 WAIT = 20.0
+WINE_PREFIX_WAIT = 180.0  # a new prefix takes Wine some 15 s, much more on a busy machine
+
+# Wine's default non-client metrics, for a window whose frame Wine draws: the fixed
+# (dialog) frame on each side, and the caption above the menu bar or the client area.
+WINE_FIXED_FRAME = 3
+WINE_CAPTION = 19
+WINE_FONTS = "/usr/share/wine/fonts"  # Debian's fonts-wine
 
 
 class Failure(Exception):
@@ -108,6 +119,11 @@ class Session:
         self.env = dict(os.environ, DISPLAY=self.display, XDG_RUNTIME_DIR=self.work)
         self.env.pop("WAYLAND_DISPLAY", None)
         self.env["QT_QPA_PLATFORM"] = "xcb"
+        self.wine = args.wine is not None
+        if self.wine:
+            self.env.update(WINEPREFIX=args.wine, WINEARCH="win32", WINEDEBUG="-all",
+                            # no Mono or Gecko installer dialogs in a new prefix
+                            WINEDLLOVERRIDES="mscoree,mshtml=")
         self.procs = []
         self.viewer = None
         self.viewer_log = None
@@ -124,9 +140,9 @@ class Session:
         self.procs.append(p)
         return p
 
-    def run(self, *argv, check_rc=True):
+    def run(self, *argv, check_rc=True, timeout=WAIT):
         r = subprocess.run(list(argv), env=self.env, capture_output=True, text=True,
-                           timeout=WAIT)
+                           timeout=timeout)
         if check_rc and r.returncode != 0:
             raise Failure("%s failed: %s" % (" ".join(argv), r.stderr.strip()))
         return r.stdout
@@ -175,13 +191,37 @@ class Session:
         self.run("xsetroot", "-solid", "#%02x%02x%02x" % DESKTOP)
         if self.with_clip:
             shutil.copy(self.args.clip, os.path.join(self.work, "globe.avi"))
+        launcher = []
+        if self.wine:
+            self.prepare_wine()
+            launcher = ["wine"]
         self.viewer_log = open(os.path.join(self.out, "zembrik.log"), "w")
-        self.viewer = self.spawn([self.args.zembrik], cwd=self.work, stderr=self.viewer_log)
+        self.viewer = self.spawn(launcher + [self.args.zembrik], cwd=self.work,
+                                 stderr=self.viewer_log)
         self.panel = self.wait_until("the control panel", self.find_panel)
         # The first frames: the start view's sheet corner is drawn.
         self.first = self.shot_until("start", lambda sh: sh.pixel(SHEET_LEFT, SHEET_TOP) == OUTLINE,
                                      "no frame of the sheet appears")
         return self
+
+    def prepare_wine(self):
+        """The prefix, made on first use, with Wine drawing the window frames itself."""
+        if not os.path.exists(os.path.join(self.args.wine, "system.reg")):
+            os.makedirs(self.args.wine, exist_ok=True)
+            self.run("wineboot", "-i", timeout=WINE_PREFIX_WAIT)
+        # Wine's own fonts (Marlett draws the caption's close box), which Debian's Wine
+        # does not find in its data folder: beside the prefix's other fonts.
+        fonts = os.path.join(self.args.wine, "drive_c", "windows", "Fonts")
+        if os.path.isdir(WINE_FONTS) and os.path.isdir(fonts):
+            for name in os.listdir(WINE_FONTS):
+                if name.endswith(".ttf") and not os.path.exists(os.path.join(fonts, name)):
+                    shutil.copy(os.path.join(WINE_FONTS, name), fonts)
+        # Unmanaged windows: Wine stacks them in the Win32 order itself. A window manager
+        # would lift the focused screen-sized overlay above the topmost panel, which
+        # Windows does not do.
+        for value in ("Decorated", "Managed"):
+            self.run("wine", "reg", "add", "HKCU\\Software\\Wine\\X11 Driver", "/v", value,
+                     "/d", "N", "/f", timeout=WINE_PREFIX_WAIT)
 
     def __exit__(self, *exc):
         for p in reversed(self.procs):
@@ -192,6 +232,10 @@ class Session:
                 except subprocess.TimeoutExpired:
                     p.kill()
                     p.wait()
+        if self.wine:
+            # Whatever the case left of Wine in its prefix (the server, explorer).
+            subprocess.run(["wineserver", "-k"], env=self.env, capture_output=True,
+                           timeout=WAIT)
         for log in (self.viewer_log, self.wm_log):
             if log is not None:
                 log.close()
@@ -220,8 +264,11 @@ class Session:
                 int(values["Width"]), int(values["Height"]))
 
     def outer_rect(self, window):
-        """The rectangle with the window manager's frame: x, y, width, height."""
+        """The rectangle with the window manager's frame: x, y, width, height. Under
+        Wine the X window is the whole Win32 window, which no window manager frames."""
         x, y, w, h = self.client_rect(window)
+        if self.wine:
+            return x, y, w, h
         text = self.run("xprop", "-id", window, "_NET_FRAME_EXTENTS")
         check("=" in text, "no frame extents on the panel: " + text.strip())
         left, right, top, bottom = (int(v) for v in text.split("=")[1].split(","))
@@ -234,7 +281,31 @@ class Session:
         check("=" in text, "no allowed actions on the window: " + text.strip())
         return {a.strip() for a in text.split("=")[1].split(",")}
 
+    def wine_caption_boxes(self, window):
+        """Under Wine, which draws the caption itself: how far the caption's boxes reach
+        in from the window's right edge (about one box's width for a close box alone),
+        or None when the caption has no box. A box's face has the colour of the client
+        area, which the caption does not otherwise show."""
+        x, y, w, h = self.client_rect(window)
+        shot = self.shot("caption")
+        face = shot.pixel(x + WINE_FIXED_FRAME + 1, y + h - WINE_FIXED_FRAME - 2)
+        row = y + WINE_FIXED_FRAME + WINE_CAPTION // 2
+        right = x + w - WINE_FIXED_FRAME
+        faces = [cx for cx in range(right - 4 * WINE_CAPTION, right) if shot.pixel(cx, row) == face]
+        return (x + w - min(faces)) if faces else None
+
+    def expect_close_box(self, window, what):
+        if self.wine:
+            check(self.wine_caption_boxes(window) is not None, "%s has no close box" % what)
+            return
+        check("_NET_WM_ACTION_CLOSE" in self.allowed_actions(window), "%s cannot be closed" % what)
+
     def expect_no_minimise_or_maximise(self, window, what):
+        if self.wine:
+            reach = self.wine_caption_boxes(window)
+            check(reach is None or reach <= WINE_CAPTION + 2 * WINE_FIXED_FRAME,
+                  "%s's caption holds more than a close box (%s pixels of boxes)" % (what, reach))
+            return
         actions = self.allowed_actions(window)
         for action in ("_NET_WM_ACTION_MINIMIZE", "_NET_WM_ACTION_MAXIMIZE_HORZ",
                        "_NET_WM_ACTION_MAXIMIZE_VERT"):
@@ -286,6 +357,8 @@ class Session:
     def locate_client_area(self, shot):
         """Where the panel's client area (below the menu bar) starts on the screen. The
         menu bar ends in a one-pixel line; the client area begins under it."""
+        if self.wine:
+            return self.locate_wine_client_area(shot)
         x, y, w, h = self.client_rect(self.panel)
         column = x + w - 8  # right of the menu title, left of the frame
         grey = shot.pixel(column, y + 1)
@@ -294,6 +367,39 @@ class Session:
                 self.client_origin = (x, yy + 1)
                 return self.client_origin
         raise Failure("cannot find the bottom of the panel's menu bar [%s]" % shot.path)
+
+    def locate_wine_client_area(self, shot):
+        """Under Wine the X window is the whole Win32 window, frame and caption too. Up
+        from the middle of the client area, in a column right of the sliders, the
+        client's colour runs to the menu bar."""
+        x, y, w, h = self.client_rect(self.panel)
+        column, row = x + w - WINE_FIXED_FRAME - 2, y + h - WINE_FIXED_FRAME - 4
+        face = shot.pixel(column, row)
+        while row > y + WINE_FIXED_FRAME + WINE_CAPTION and shot.pixel(column, row - 1) == face:
+            row -= 1
+        check(row > y + WINE_FIXED_FRAME + WINE_CAPTION,
+              "cannot find the bottom of the panel's menu bar [%s]" % shot.path)
+        self.client_origin = (x + WINE_FIXED_FRAME, row)
+        return self.client_origin
+
+    def menu_title_point(self):
+        """A point on the title of the panel's one menu."""
+        if self.wine:
+            return self.client_origin[0] + 15, self.client_origin[1] - 10
+        x, y, _, _ = self.client_rect(self.panel)
+        return x + 27, y + 8
+
+    def menu_item_point(self):
+        """Under Wine: a point on the one item of the open menu, below its title."""
+        return self.client_origin[0] + 15, self.client_origin[1] + 8
+
+    def dialog_client_rect(self, window):
+        """The client area of a dialog window: under Wine without its frame and caption."""
+        x, y, w, h = self.client_rect(window)
+        if not self.wine:
+            return x, y, w, h
+        f = WINE_FIXED_FRAME
+        return x + f, y + f + WINE_CAPTION, w - 2 * f, h - 2 * f - WINE_CAPTION
 
     def client_point(self, cx, cy):
         return self.client_origin[0] + cx, self.client_origin[1] + cy
@@ -359,7 +465,7 @@ def case_start(args):
         # A caption with a close box: no minimise or maximise box (the screenshot shows
         # the title bar).
         s.expect_no_minimise_or_maximise(s.panel, "the panel")
-        check("_NET_WM_ACTION_CLOSE" in s.allowed_actions(s.panel), "the panel cannot be closed")
+        s.expect_close_box(s.panel, "the panel")
 
         if width > 1024:
             # The overlay is 1024 x 768 on every screen: beyond it lies the real desktop.
@@ -446,47 +552,60 @@ def case_auto(args):
         check(masks_differ(start, c), "the stopped sheet is back at the start view")
 
 
+def grab_from_zone(s, name, zone):
+    """Enters grab mode from a zone, rotates, zooms, and leaves again."""
+    zx, zy = s.client_point(*zone)
+    s.mouse(zx, zy)
+    s.mouse(zx + 1, zy)  # a move inside the zone arms it
+    before = s.shot(name + "-before")
+    s.click()
+    try:
+        s.wait_until("the cursor to jump", lambda: s.cursor() == GRAB_CURSOR_1024)
+    except Failure:
+        raise Failure("entering grab mode from the %s zone left the cursor at %s, "
+                      "not %s" % (name, s.cursor(), GRAB_CURSOR_1024))
+    if name == "right":
+        # Tilt and spin follow the cursor offset: the sheet tilts at once.
+        rotating = s.shot_until(name + "-grab", lambda sh: masks_differ(before, sh),
+                                "the sheet does not follow the cursor")
+    else:
+        time.sleep(0.3)
+        rotating = s.shot(name + "-grab")
+    area = rotating.count_not_desktop(OVERLAY_BOX)
+    s.click(3)
+    zoomed = s.shot_until(name + "-zoom",
+                          lambda sh: sh.count_not_desktop(OVERLAY_BOX) != area,
+                          "a right click in grab mode does not zoom")
+    area = zoomed.count_not_desktop(OVERLAY_BOX)
+    s.mouse(640, 300)  # the distance follows the cursor's bearing
+    s.shot_until(name + "-zoom-moved",
+                 lambda sh: sh.count_not_desktop(OVERLAY_BOX) != area,
+                 "the distance does not follow the cursor")
+    s.click()  # leaves grab mode
+    time.sleep(0.3)
+    # Out of grab mode the panel no longer holds the mouse: a click elsewhere
+    # reaches the desktop, and moving back to the panel works as at start.
+    s.mouse(100, 700)
+    check(s.cursor() == (100, 700), "the cursor is still held")
+
+
 def case_grab(args):
     """Releasing the button in either zone enters grab mode: the cursor jumps to
     (512, 336), the sheet follows it, a right click switches to zooming and a left
     click leaves."""
+    zones = (("left", (12, 7)), ("right", (127, 7)))
+    if args.wine:
+        # Wine leaves the X window of the overlay above the topmost panel once grab mode
+        # has focused it, so a second zone could not be reached: a session per zone.
+        for name, zone in zones:
+            with Session(args, 1024, 768) as s:
+                s.locate_client_area(s.first)
+                grab_from_zone(s, name, zone)
+        return
     with Session(args, 1024, 768) as s:
-        start = s.first
-        s.locate_client_area(start)
-        for name, zone in (("left", (12, 7)), ("right", (127, 7))):
-            zx, zy = s.client_point(*zone)
-            s.mouse(zx, zy)
-            s.mouse(zx + 1, zy)  # a move inside the zone arms it
-            before = s.shot(name + "-before")
-            s.click()
-            try:
-                s.wait_until("the cursor to jump", lambda: s.cursor() == GRAB_CURSOR_1024)
-            except Failure:
-                raise Failure("entering grab mode from the %s zone left the cursor at %s, "
-                              "not %s" % (name, s.cursor(), GRAB_CURSOR_1024))
-            if name == "right":
-                # Tilt and spin follow the cursor offset: the sheet tilts at once.
-                rotating = s.shot_until(name + "-grab", lambda sh: masks_differ(before, sh),
-                                        "the sheet does not follow the cursor")
-            else:
-                time.sleep(0.3)
-                rotating = s.shot(name + "-grab")
-            area = rotating.count_not_desktop(OVERLAY_BOX)
-            s.click(3)
-            zoomed = s.shot_until(name + "-zoom",
-                                  lambda sh: sh.count_not_desktop(OVERLAY_BOX) != area,
-                                  "a right click in grab mode does not zoom")
-            area = zoomed.count_not_desktop(OVERLAY_BOX)
-            s.mouse(640, 300)  # the distance follows the cursor's bearing
-            s.shot_until(name + "-zoom-moved",
-                         lambda sh: sh.count_not_desktop(OVERLAY_BOX) != area,
-                         "the distance does not follow the cursor")
-            s.click()  # leaves grab mode
-            time.sleep(0.3)
-            # Out of grab mode the panel no longer holds the mouse: a click elsewhere
-            # reaches the desktop, and moving back to the panel works as at start.
-            s.mouse(100, 700)
-            check(s.cursor() == (100, 700), "the cursor is still held")
+        s.locate_client_area(s.first)
+        for name, zone in zones:
+            grab_from_zone(s, name, zone)
 
 
 def case_about(args):
@@ -498,12 +617,16 @@ def case_about(args):
         s.locate_client_area(start)
         s.mouse(*s.client_point(70, 78))
         s.click()  # Auto on, so that there is motion to see behind the box
-        x, y, w, h = s.client_rect(s.panel)
-
         def open_box():
-            s.mouse(x + 27, y + 8)  # the menu's title
+            s.mouse(*s.menu_title_point())
             s.click()
-            s.key("Down", "Return")
+            if s.wine:
+                # Once the box has closed, Wine no longer passes the keys to the panel's
+                # menu: the item is clicked instead.
+                s.mouse(*s.menu_item_point())
+                s.click()
+            else:
+                s.key("Down", "Return")
             box = s.wait_until("the About box", lambda: s.find_window("About The Zembrik"))
             time.sleep(0.4)
             return box
@@ -521,16 +644,19 @@ def case_about(args):
         time.sleep(0.4)
         check(s.find_window("About The Zembrik") == box, "Esc closed the About box")
         s.shot("after-esc")
-        s.key("Return")
-        closed_by("Enter")
-        open_box()
+        if not s.wine:
+            # Wine gives the dialog's first tab stop the focus without making that push
+            # button the default one, so there Enter sends IDOK, which the box ignores.
+            s.key("Return")
+            closed_by("Enter")
+            open_box()
         s.key("l")
         closed_by("its mnemonic")
         open_box()
         s.key("alt+l")
         closed_by("Alt and its mnemonic")
         box = open_box()
-        bx, by, bw, bh = s.client_rect(box)
+        bx, by, bw, bh = s.dialog_client_rect(box)
         # The button lies centred at the bottom of the template: rows 52..65 of 68.
         s.mouse(bx + bw // 2, by + bh * 58 // 68)
         s.click()
@@ -580,10 +706,14 @@ def main():
     parser.add_argument("--size", default="1024x768",
                         type=lambda v: tuple(int(n) for n in v.split("x")))
     parser.add_argument("--out", required=True)
+    parser.add_argument("--wine", metavar="PREFIX",
+                        help="run the Windows program under Wine in this prefix")
     args = parser.parse_args()
     args.zembrik, args.clip = os.path.abspath(args.zembrik), os.path.abspath(args.clip)
+    if args.wine is not None:
+        args.wine = os.path.abspath(args.wine)
     for tool in ("Xvfb", "openbox", "xdotool", "xsetroot", "xprop", "xwininfo", "xdpyinfo", "import",
-                 "convert"):
+                 "convert") + (("wine", "wineboot", "wineserver") if args.wine else ()):
         check(shutil.which(tool), "missing tool: %s (scripts/install-deps.sh)" % tool)
     try:
         CASES[args.case](args)

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <string>
+#include <vector>
 
 namespace zembrik::test {
 namespace {
@@ -30,6 +32,29 @@ TEST(AboutBox, OpensFromTheMenuWithItsTexts) {
         EXPECT_EQ(app.about.open, 0);
     });
     EXPECT_TRUE(seen);
+}
+
+TEST(AboutBox, LayoutKeepsEveryControlInsideTheBoxWithoutOverlaps) {
+    const AboutBoxSpec s = about_box_spec();
+    std::vector<Rect> controls = {s.icon, s.button};
+    controls.insert(controls.end(), std::begin(s.line_rects), std::end(s.line_rects));
+    for (std::size_t i = 0; i < controls.size(); ++i) {
+        const Rect& a = controls[i];
+        SCOPED_TRACE(i);
+        EXPECT_FALSE(a.empty());
+        EXPECT_GE(a.left, 0);
+        EXPECT_GE(a.top, 0);
+        EXPECT_LE(a.right, s.box.width());
+        EXPECT_LE(a.bottom, s.box.height());
+        for (std::size_t j = i + 1; j < controls.size(); ++j) {
+            const Rect& b = controls[j];
+            const bool apart =
+                a.right <= b.left || b.right <= a.left || a.bottom <= b.top || b.bottom <= a.top;
+            EXPECT_TRUE(apart) << "control " << i << " overlaps control " << j;
+        }
+    }
+    // The button sits centred under the text.
+    EXPECT_EQ(s.button.left + s.button.right, s.box.width());
 }
 
 TEST(AboutBox, OnlyAClickOnCloseEndsIt) {

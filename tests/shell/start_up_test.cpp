@@ -10,7 +10,9 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <deque>
 #include <memory>
+#include <vector>
 
 namespace zembrik::test {
 namespace {
@@ -122,6 +124,58 @@ TEST(StartUp, SurfacesFollowTheOverlayActuallyCreated) {
         EXPECT_EQ(p.last_frame().width, 800);
         EXPECT_TRUE(same_pixels(app.scene.back_buffer, app.scene.desktop_snapshot));
     });
+}
+
+// Storage of the test's own, as an adapter gives it (Win32: DIB sections).
+class RecordingStorage final : public SurfaceStorage {
+  public:
+    struct Made {
+        int32_t width, height;
+        std::vector<uint32_t> pixels;
+    };
+    void make(DrawSurface& surface, int32_t width, int32_t height) override {
+        Made& m = made.emplace_back(Made{width, height, {}});
+        m.pixels.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0u);
+        wrap_surface(surface, m.pixels.data(), width, height);
+    }
+    const Made* holding(const DrawSurface& s) const {
+        for (const Made& m : made)
+            if (!m.pixels.empty() && m.pixels.data() == s.pixels) return &m;
+        return nullptr;
+    }
+    std::deque<Made> made; // a deque: wrapped pixels stay where they are
+};
+
+TEST(StartUp, SurfacesTakeTheirPixelsFromThePortsStorage) {
+    RecordingStorage storage;
+    HeadlessConfig config;
+    config.storage = &storage;
+    config.created_overlay = {0, 0, 800, 600};
+    HeadlessPort port(config);
+    run_app(port, [&](HeadlessPort& p, Application& app) {
+        const struct {
+            const char* name;
+            const DrawSurface& surface;
+            int32_t width, height;
+        } cases[] = {
+            {"desktop_snapshot", app.scene.desktop_snapshot, 800, 600},
+            {"back_buffer", app.scene.back_buffer, 800, 600},
+            {"page_surface", app.scene.page_surface, PAGE_SURFACE_WIDTH, PAGE_SURFACE_HEIGHT},
+            {"video_surface", app.scene.video_surface, VIDEO_WIDTH, VIDEO_HEIGHT},
+        };
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.name);
+            const RecordingStorage::Made* m = storage.holding(c.surface);
+            ASSERT_NE(m, nullptr) << "not made by the port's storage";
+            EXPECT_EQ(m->width, c.width);
+            EXPECT_EQ(m->height, c.height);
+        }
+        // Frames are drawn in that storage like in any other.
+        p.run_next_timer();
+        EXPECT_EQ(p.last_frame().width, 800);
+        EXPECT_TRUE(same_pixels(app.scene.back_buffer, app.scene.desktop_snapshot));
+    });
+    EXPECT_EQ(storage.made.size(), 4u) << "each surface made once";
 }
 
 TEST(StartUp, SceneStateBeforeTheFirstTick) {

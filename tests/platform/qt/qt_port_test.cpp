@@ -3,6 +3,7 @@
 #include "platform/qt/qt_port.h"
 
 #include "platform/qt/overlay_window.h"
+#include "shell/about_box.h"
 #include "tests/platform/qt/no_resources.h"
 
 #include <QApplication>
@@ -383,12 +384,7 @@ TEST_F(QtPortTest, ClosingThePanelReportsItOnceAndStopsItsTimers) {
 
 TEST_F(QtPortTest, AboutBoxIgnoresEscAndEndsOnlyWhenTheApplicationEndsIt) {
     make_panel();
-    const AboutBoxSpec spec = {"About The Zembrik",
-                               "Rockwell",
-                               12,
-                               {"Zembrik Publication", "b", "Tallowmere", "d", "e"},
-                               "C&lose",
-                               3872};
+    const AboutBoxSpec spec = about_box_spec(); // texts and layout as the application gives them
     QDialog* box = nullptr;
     events.on_about = [&] {
         if (events.about_commands.back().second == spec.button_id) port.end_about_box();
@@ -417,12 +413,7 @@ TEST_F(QtPortTest, AboutBoxIgnoresEscAndEndsOnlyWhenTheApplicationEndsIt) {
 // mnemonic, with or without Alt, report the button's command; Esc reports IDCANCEL.
 TEST_F(QtPortTest, AboutBoxButtonTakesEnterAndItsMnemonic) {
     make_panel();
-    const AboutBoxSpec spec = {"About The Zembrik",
-                               "Rockwell",
-                               12,
-                               {"Zembrik Publication", "b", "Tallowmere", "d", "e"},
-                               "C&lose",
-                               3872};
+    const AboutBoxSpec spec = about_box_spec();
     events.on_about = [&] {
         if (events.about_commands.back().second == spec.button_id) port.end_about_box();
     };
@@ -480,8 +471,7 @@ TEST_F(QtPortTest, PanelAndAboutBoxAskForNoMinimiseOrMaximiseBox) {
     EXPECT_FALSE(panel.testFlag(Qt::WindowMinimizeButtonHint));
     EXPECT_FALSE(panel.testFlag(Qt::WindowMaximizeButtonHint));
 
-    const AboutBoxSpec spec = {"About The Zembrik",       "Rockwell", 12,
-                               {"a", "b", "c", "d", "e"}, "C&lose",   3872};
+    const AboutBoxSpec spec = about_box_spec();
     events.on_about = [&] { port.end_about_box(); };
     Qt::WindowFlags about;
     QTimer::singleShot(0, [&] {

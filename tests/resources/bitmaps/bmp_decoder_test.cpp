@@ -118,5 +118,72 @@ TEST(BmpDecoder, LastRowNeedsNoPadding) {
     EXPECT_EQ(out.pixels[5], (0x80u + 2) << 16 | 2u);
 }
 
+// The resource form of a file: everything after its 14-byte file header.
+std::vector<uint8_t> without_file_header(const std::vector<uint8_t>& file) {
+    return {file.begin() + 14, file.end()};
+}
+
+TEST(DibDecoder, ReadsWhatTheFileFormReadsWithoutItsFileHeader) {
+    for (const int bits : {24, 32}) {
+        for (const bool top_down : {false, true}) {
+            SCOPED_TRACE(::testing::Message() << bits << (top_down ? " top-down" : " bottom-up"));
+            const std::vector<uint8_t> file = make_bmp(bits, top_down);
+            DecodedBitmap from_file, from_dib;
+            ASSERT_TRUE(decode_bmp(file, from_file));
+            ASSERT_TRUE(decode_dib(without_file_header(file), from_dib));
+            EXPECT_EQ(from_dib.width, from_file.width);
+            EXPECT_EQ(from_dib.height, from_file.height);
+            EXPECT_EQ(from_dib.pixels, from_file.pixels);
+        }
+    }
+}
+
+TEST(DibDecoder, FindsThePixelsAfterAColourTable) {
+    // A 24-bit bitmap may carry a palette hint: biClrUsed entries between the header
+    // and the pixels, which a reader at a fixed offset would take for pixels.
+    const std::vector<uint8_t> plain = without_file_header(make_bmp(24, false));
+    std::vector<uint8_t> with_table(plain.begin(), plain.begin() + 40);
+    put32(with_table, 32, 2);
+    with_table.insert(with_table.end(), 8, 0xEE);
+    with_table.insert(with_table.end(), plain.begin() + 40, plain.end());
+    DecodedBitmap expected, out;
+    ASSERT_TRUE(decode_dib(plain, expected));
+    ASSERT_TRUE(decode_dib(with_table, out));
+    EXPECT_EQ(out.pixels, expected.pixels);
+}
+
+TEST(DibDecoder, RefusesWhatItCannotReadSafely) {
+    using Edit = void (*)(std::vector<uint8_t>&);
+    const struct {
+        const char* name;
+        Edit edit;
+    } cases[] = {
+        {"empty", [](std::vector<uint8_t>& b) { b.clear(); }},
+        {"short header", [](std::vector<uint8_t>& b) { b.resize(39); }},
+        {"a file, header and all",
+         [](std::vector<uint8_t>& b) {
+             b = make_bmp(24, false); // "BM" read as a header size
+         }},
+        {"core header", [](std::vector<uint8_t>& b) { put32(b, 0, 12); }},
+        {"header past end", [](std::vector<uint8_t>& b) { put32(b, 0, 4000); }},
+        {"colour table past end", [](std::vector<uint8_t>& b) { put32(b, 32, 3); }},
+        {"colour count overflow", [](std::vector<uint8_t>& b) { put32(b, 32, 0xFFFFFFFFu); }},
+        {"compressed", [](std::vector<uint8_t>& b) { put32(b, 16, 1); }},
+        {"8 bits", [](std::vector<uint8_t>& b) { put16(b, 14, 8); }},
+        {"zero height", [](std::vector<uint8_t>& b) { put32(b, 8, 0); }},
+        {"one byte short", [](std::vector<uint8_t>& b) { b.resize(b.size() - 4); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<uint8_t> b = without_file_header(make_bmp(24, false));
+        c.edit(b);
+        DecodedBitmap out;
+        out.width = 9;
+        EXPECT_FALSE(decode_dib(b, out));
+        EXPECT_EQ(out.width, 0);
+        EXPECT_TRUE(out.pixels.empty());
+    }
+}
+
 } // namespace
 } // namespace zembrik
