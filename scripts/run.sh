@@ -10,7 +10,7 @@ it floats over a snapshot of that desktop. Without one, render frames to PNG fil
 with zembrik-frames instead, for example:
     cmake --preset release && cmake --build --preset release
     build/release/tools/frames/zembrik-frames frame.png
-(run it without arguments for its options).
+(--help lists its options).
 MSG
     exit 1
 fi

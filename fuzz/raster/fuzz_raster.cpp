@@ -72,12 +72,9 @@ ViewState any_view(FuzzedDataProvider& in) {
         const double spin = in.ConsumeIntegral<int16_t>() / 1000.0;
         const double roll = in.ConsumeIntegral<int16_t>() / 1000.0;
         const double tilt = in.ConsumeIntegral<int16_t>() / 1000.0;
-        v.spin_cos = std::cos(spin);
-        v.spin_sin = std::sin(spin);
-        v.roll_cos = std::cos(roll);
-        v.roll_sin = std::sin(roll);
-        v.tilt_cos = std::cos(tilt);
-        v.tilt_sin = std::sin(tilt);
+        set_spin_angle(v, spin);
+        set_roll_angle(v, roll);
+        set_tilt_angle(v, tilt);
     } else {
         v.spin_cos = any_double(in);
         v.spin_sin = any_double(in);

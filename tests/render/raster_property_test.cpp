@@ -9,7 +9,6 @@
 #include "render/textured_line.h"
 
 #include <algorithm>
-#include <cmath>
 #include <gtest/gtest.h>
 #include <random>
 #include <vector>
@@ -47,12 +46,9 @@ class Random {
     ViewState view() {
         ViewState v;
         const double spin = real(-7, 7), roll = real(-7, 7), tilt = real(-7, 7);
-        v.spin_cos = std::cos(spin);
-        v.spin_sin = std::sin(spin);
-        v.roll_cos = std::cos(roll);
-        v.roll_sin = std::sin(roll);
-        v.tilt_cos = std::cos(tilt);
-        v.tilt_sin = std::sin(tilt);
+        set_spin_angle(v, spin);
+        set_roll_angle(v, roll);
+        set_tilt_angle(v, tilt);
         v.view_distance = chance(80) ? static_cast<int32_t>(between(650, 65535))
                                      : static_cast<int32_t>(between(INT32_MIN, INT32_MAX));
         v.centre_x = static_cast<int32_t>(between(-100, 200));

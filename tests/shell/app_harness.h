@@ -5,8 +5,17 @@
 
 #include <functional>
 #include <memory>
+#include <string>
+#include <string_view>
 
 namespace zembrik::test {
+
+// Keeps every line the application says, in order.
+class ListMessages final : public MessageOut {
+  public:
+    void say(std::string_view lines) override { text += lines; }
+    std::string text;
+};
 
 inline int32_t run_app(HeadlessPort& port,
                        const std::function<void(HeadlessPort&, Application&)>& script) {

@@ -10,6 +10,10 @@
 
 namespace zembrik::test {
 
+// The colour and the top-left pixel of the pictures most tests write.
+constexpr uint32_t PICTURE_COLOUR = 0x3070B0;
+constexpr uint32_t PICTURE_CORNER = 0xF0E010;
+
 enum class PictureKind { bmp, png, png_half_alpha, jpeg };
 
 // A width x height picture of one colour (0x00RRGGBB) with its top-left pixel `corner`,

@@ -19,15 +19,7 @@
 namespace zembrik::test {
 namespace {
 
-constexpr uint32_t COLOUR = 0x3070B0;
-constexpr uint32_t CORNER = 0xF0E010;
 constexpr uint32_t PAPER = 0xF3F3F3;
-
-class ListMessages final : public MessageOut {
-  public:
-    void say(std::string_view lines) override { text += lines; }
-    std::string text;
-};
 
 std::size_t lines_with(const std::string& text, const std::string& part) {
     std::size_t n = 0, at = 0;
@@ -161,7 +153,8 @@ TEST_F(AuthorPage, WarningsReadAsTheInspectorPrintsThem) {
 
 TEST_F(AuthorPage, APageFileOpensTheWindowsAsTheEmbeddedOneDoes) {
     folder.write("page.txt", image_page("pic.png"));
-    folder.write("pic.png", encode_picture(PictureKind::png, 16, 8, COLOUR, CORNER));
+    folder.write("pic.png",
+                 encode_picture(PictureKind::png, 16, 8, PICTURE_COLOUR, PICTURE_CORNER));
     const Outcome embedded = run(LaunchOptions{});
     const Outcome file = run(page());
     EXPECT_EQ(file.code, 0);
@@ -191,7 +184,7 @@ TEST_F(AuthorPage, PicturesComeFromTheirFiles) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         folder.write("page.txt", image_page(c.mark_up_path, 1, c.key));
-        folder.write(c.file, encode_picture(c.kind, 16, 8, COLOUR, CORNER));
+        folder.write(c.file, encode_picture(c.kind, 16, 8, PICTURE_COLOUR, PICTURE_CORNER));
         const Outcome r = run(page(), [&](HeadlessPort&, Application& app) {
             const PageComposition& pc = app.scene.composition;
             ASSERT_EQ(pc.image_surface_count, 1);
@@ -206,13 +199,13 @@ TEST_F(AuthorPage, PicturesComeFromTheirFiles) {
                 }
                 return true;
             };
-            EXPECT_TRUE(near(at(s, 0, 0), CORNER)) << std::hex << at(s, 0, 0);
-            EXPECT_TRUE(near(at(s, 15, 7), COLOUR)) << std::hex << at(s, 15, 7);
+            EXPECT_TRUE(near(at(s, 0, 0), PICTURE_CORNER)) << std::hex << at(s, 0, 0);
+            EXPECT_TRUE(near(at(s, 15, 7), PICTURE_COLOUR)) << std::hex << at(s, 15, 7);
             EXPECT_EQ(at(s, 16, 0), 0u); // past the picture: black
             EXPECT_EQ(at(s, 0, 8), 0u);
             // And on the page, from the image's top-left corner at (60, 45).
-            EXPECT_TRUE(near(at(app.scene.page_surface, 60, 45), CORNER));
-            EXPECT_TRUE(near(at(app.scene.page_surface, 70, 50), COLOUR));
+            EXPECT_TRUE(near(at(app.scene.page_surface, 60, 45), PICTURE_CORNER));
+            EXPECT_TRUE(near(at(app.scene.page_surface, 70, 50), PICTURE_COLOUR));
         });
         EXPECT_EQ(r.code, 0);
         EXPECT_EQ(r.messages, "");
@@ -233,13 +226,13 @@ TEST_F(AuthorPage, APictureThatCannotBeShownStaysBlackWithOneWarning) {
         {"not a picture", "bad.png", {text.begin(), text.end()}, "is not a BMP, PNG or JPEG file"},
         {"cut short", "cut.png",
          [] {
-             auto b = encode_picture(PictureKind::png, 16, 8, COLOUR, CORNER);
+             auto b = encode_picture(PictureKind::png, 16, 8, PICTURE_COLOUR, PICTURE_CORNER);
              b.resize(b.size() - 20);
              return b;
          }(),
          "cannot be decoded"},
         {"too large", "wide.png",
-         encode_picture(PictureKind::png, MAX_PICTURE_SIDE + 1, 2, COLOUR, CORNER),
+         encode_picture(PictureKind::png, MAX_PICTURE_SIDE + 1, 2, PICTURE_COLOUR, PICTURE_CORNER),
          "is larger than 4096 pixels a side"},
         {"absolute", "/tmp/zembrik-nowhere.png", {}, "does not name a file beside the page"},
     };
@@ -297,7 +290,8 @@ TEST_F(AuthorPage, TheChosenPageIsShown) {
     // and the spreads that follow it.
     folder.write("page.txt",
                  image_page("pic.png", 2) + "<BOX>1,100,100,200,200,1,0FF0000h,0h</BOX>\n");
-    folder.write("pic.png", encode_picture(PictureKind::png, 16, 8, COLOUR, CORNER));
+    folder.write("pic.png",
+                 encode_picture(PictureKind::png, 16, 8, PICTURE_COLOUR, PICTURE_CORNER));
     struct Case {
         int32_t page;
         int32_t images;
@@ -305,7 +299,7 @@ TEST_F(AuthorPage, TheChosenPageIsShown) {
         bool bare, past_end;
     };
     const Case cases[] = {{1, 0, 0x0000FF, false, false},
-                          {2, 1, COLOUR, false, false},
+                          {2, 1, PICTURE_COLOUR, false, false},
                           {3, 0, PAPER, true, false},
                           {5, 0, PAPER, true, true}};
     for (const Case& c : cases) {

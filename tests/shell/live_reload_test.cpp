@@ -110,15 +110,6 @@ TEST(LiveReloadPoll, NothingWatchedAsksNothing) {
 
 // --- The viewer on real files ----------------------------------------------------------
 
-constexpr uint32_t COLOUR = 0x3070B0;
-constexpr uint32_t CORNER = 0xF0E010;
-
-class ListMessages final : public MessageOut {
-  public:
-    void say(std::string_view lines) override { text += lines; }
-    std::string text;
-};
-
 std::size_t lines_with(const std::string& text, const std::string& part) {
     std::size_t n = 0;
     for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
@@ -150,7 +141,8 @@ class LiveReloadRun : public ::testing::Test {
   protected:
     void SetUp() override {
         folder.write("page.txt", box_page("0000FF")); // red
-        folder.write("pic.png", encode_picture(PictureKind::png, 16, 8, COLOUR, CORNER));
+        folder.write("pic.png",
+                     encode_picture(PictureKind::png, 16, 8, PICTURE_COLOUR, PICTURE_CORNER));
     }
     // Runs the viewer on page.txt with the script, then closes the panel.
     void run(const std::function<void(HeadlessPort&, Application&)>& script) {
@@ -180,13 +172,13 @@ TEST_F(LiveReloadRun, ASaveShowsWithinASecond) {
     };
     const Case cases[] = {
         {"written in place", [](AuthorFolder& f) { f.write("page.txt", box_page("00FF00")); },
-         0x00FF00, COLOUR},
+         0x00FF00, PICTURE_COLOUR},
         {"renamed over",
          [](AuthorFolder& f) { f.write_and_rename("page.txt", box_page("FF0000")); }, 0x0000FF,
-         COLOUR},
+         PICTURE_COLOUR},
         {"a picture saved",
          [](AuthorFolder& f) {
-             f.write("pic.png", encode_picture(PictureKind::png, 16, 8, 0x102030, CORNER));
+             f.write("pic.png", encode_picture(PictureKind::png, 16, 8, 0x102030, PICTURE_CORNER));
          },
          0xFF0000, 0x102030},
     };
@@ -196,7 +188,7 @@ TEST_F(LiveReloadRun, ASaveShowsWithinASecond) {
         messages.text.clear();
         run([&](HeadlessPort& p, Application& app) {
             EXPECT_EQ(box_pixel(app), 0xFF0000u);
-            EXPECT_EQ(picture_pixel(app), COLOUR);
+            EXPECT_EQ(picture_pixel(app), PICTURE_COLOUR);
             c.save(folder);
             p.advance(1000);
             EXPECT_EQ(box_pixel(app), c.box);
@@ -278,9 +270,10 @@ TEST_F(LiveReloadRun, APictureThatAppearsLaterIsShown) {
     folder.remove("pic.png");
     run([&](HeadlessPort& p, Application& app) {
         EXPECT_EQ(picture_pixel(app), 0u);
-        folder.write("pic.png", encode_picture(PictureKind::bmp, 16, 8, COLOUR, CORNER));
+        folder.write("pic.png",
+                     encode_picture(PictureKind::bmp, 16, 8, PICTURE_COLOUR, PICTURE_CORNER));
         p.advance(1000);
-        EXPECT_EQ(picture_pixel(app), COLOUR);
+        EXPECT_EQ(picture_pixel(app), PICTURE_COLOUR);
     });
     EXPECT_EQ(lines_with(messages.text, "cannot read picture file"), 1u) << messages.text;
     EXPECT_EQ(lines_with(messages.text, "reloaded"), 1u) << messages.text;

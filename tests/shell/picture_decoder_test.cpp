@@ -14,9 +14,6 @@
 namespace zembrik::test {
 namespace {
 
-constexpr uint32_t COLOUR = 0x3070B0;
-constexpr uint32_t CORNER = 0xF0E010;
-
 uint32_t top_left(const DecodedBitmap& b) {
     return b.pixels[storage_index(b.width, b.height, 0, 0)];
 }
@@ -43,16 +40,17 @@ TEST(PictureDecoder, EachFormatGivesItsColoursTheRightWayUp) {
         return out;
     };
     const Case cases[] = {
-        {PictureKind::bmp, COLOUR, CORNER, 0},
-        {PictureKind::png, COLOUR, CORNER, 0},
-        {PictureKind::png_half_alpha, half(COLOUR), half(CORNER), 0},
-        {PictureKind::jpeg, COLOUR, CORNER, 24},
+        {PictureKind::bmp, PICTURE_COLOUR, PICTURE_CORNER, 0},
+        {PictureKind::png, PICTURE_COLOUR, PICTURE_CORNER, 0},
+        {PictureKind::png_half_alpha, half(PICTURE_COLOUR), half(PICTURE_CORNER), 0},
+        {PictureKind::jpeg, PICTURE_COLOUR, PICTURE_CORNER, 24},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.kind));
         DecodedBitmap out;
-        ASSERT_EQ(decode_picture(encode_picture(c.kind, 16, 8, COLOUR, CORNER), out),
-                  PictureResult::decoded);
+        ASSERT_EQ(
+            decode_picture(encode_picture(c.kind, 16, 8, PICTURE_COLOUR, PICTURE_CORNER), out),
+            PictureResult::decoded);
         EXPECT_EQ(out.width, 16);
         EXPECT_EQ(out.height, 8);
         ASSERT_EQ(out.pixels.size(), 16u * 8u);
@@ -64,11 +62,14 @@ TEST(PictureDecoder, EachFormatGivesItsColoursTheRightWayUp) {
 }
 
 TEST(PictureDecoder, RefusesWhatItCannotShow) {
-    std::vector<uint8_t> truncated_png = encode_picture(PictureKind::png, 16, 8, COLOUR, CORNER);
+    std::vector<uint8_t> truncated_png =
+        encode_picture(PictureKind::png, 16, 8, PICTURE_COLOUR, PICTURE_CORNER);
     truncated_png.resize(truncated_png.size() / 2);
-    std::vector<uint8_t> truncated_jpeg = encode_picture(PictureKind::jpeg, 16, 8, COLOUR, CORNER);
+    std::vector<uint8_t> truncated_jpeg =
+        encode_picture(PictureKind::jpeg, 16, 8, PICTURE_COLOUR, PICTURE_CORNER);
     truncated_jpeg.resize(40);
-    std::vector<uint8_t> truncated_bmp = encode_picture(PictureKind::bmp, 16, 8, COLOUR, CORNER);
+    std::vector<uint8_t> truncated_bmp =
+        encode_picture(PictureKind::bmp, 16, 8, PICTURE_COLOUR, PICTURE_CORNER);
     truncated_bmp.resize(100);
     const std::string gif = "GIF89a\x01\x00\x01\x00";
     struct Case {
@@ -83,12 +84,14 @@ TEST(PictureDecoder, RefusesWhatItCannotShow) {
         {"half a png", truncated_png, PictureResult::undecodable},
         {"a jpeg header only", truncated_jpeg, PictureResult::undecodable},
         {"a bmp cut short", truncated_bmp, PictureResult::undecodable},
-        {"png too wide", encode_picture(PictureKind::png, MAX_PICTURE_SIDE + 1, 1, COLOUR, CORNER),
+        {"png too wide",
+         encode_picture(PictureKind::png, MAX_PICTURE_SIDE + 1, 1, PICTURE_COLOUR, PICTURE_CORNER),
          PictureResult::too_large},
         {"jpeg too tall",
-         encode_picture(PictureKind::jpeg, 8, MAX_PICTURE_SIDE + 8, COLOUR, CORNER),
+         encode_picture(PictureKind::jpeg, 8, MAX_PICTURE_SIDE + 8, PICTURE_COLOUR, PICTURE_CORNER),
          PictureResult::too_large},
-        {"bmp too wide", encode_picture(PictureKind::bmp, MAX_PICTURE_SIDE + 1, 1, COLOUR, CORNER),
+        {"bmp too wide",
+         encode_picture(PictureKind::bmp, MAX_PICTURE_SIDE + 1, 1, PICTURE_COLOUR, PICTURE_CORNER),
          PictureResult::too_large},
     };
     for (const Case& c : cases) {
@@ -102,8 +105,10 @@ TEST(PictureDecoder, RefusesWhatItCannotShow) {
 TEST(PictureDecoder, TakesPicturesRightAtTheLimit) {
     for (PictureKind kind : {PictureKind::png, PictureKind::bmp}) {
         DecodedBitmap out;
-        EXPECT_EQ(decode_picture(encode_picture(kind, MAX_PICTURE_SIDE, 2, COLOUR, CORNER), out),
-                  PictureResult::decoded);
+        EXPECT_EQ(
+            decode_picture(
+                encode_picture(kind, MAX_PICTURE_SIDE, 2, PICTURE_COLOUR, PICTURE_CORNER), out),
+            PictureResult::decoded);
         EXPECT_EQ(out.width, MAX_PICTURE_SIDE);
     }
 }

@@ -224,7 +224,8 @@ TEST(Soak, WatchingAPageFileAndItsPictureAllocatesNothingPerTick) {
     AuthorFolder folder;
     folder.write("page.txt", "<PAGES>1</PAGES>\n<BITMAP pic>art\\pic.png,16,8</BITMAP>\n"
                              "<IMAGE pic>1,100,100,200,200,0,NO</IMAGE>\n");
-    folder.write("art/pic.png", encode_picture(PictureKind::png, 16, 8, 0x3070B0, 0xF0E010));
+    folder.write("art/pic.png",
+                 encode_picture(PictureKind::png, 16, 8, PICTURE_COLOUR, PICTURE_CORNER));
     CountingFiles files;
     HeadlessConfig config;
     config.created_overlay = {0, 0, 320, 240};

@@ -2,9 +2,7 @@
 // stream may hold, and the packed-DIB copy on its own for the layouts and damaged
 // headers that the library does not hand out under every Windows.
 #include "platform/win32/avifil_clip_decoder.h"
-#include "render/frame.h"
-#include "resources/globe/globe_render.h"
-#include "shell/video_clip.h"
+#include "tests/video/globe_clip_checks.h"
 #include "tests/video/pattern_avi.h"
 #include "tests/video/test_clips.h"
 
@@ -22,50 +20,22 @@
 namespace zembrik {
 namespace {
 
-// The clip that the build renders, decoded through the whole inset path, must hold the
-// very pixels the generator computes, cropped to the inset.
 TEST(AvifilDecoder, GlobeClipMatchesTheGenerator) {
     AvifilClipDecoder decoder;
-    VideoClip clip;
-    start_video(clip);
-    clip.file_name = ZEMBRIK_GLOBE_CLIP;
-    open_video(clip, decoder);
-    ASSERT_TRUE(clip.has_stream);
-    std::vector<uint32_t> expected(static_cast<std::size_t>(GLOBE_CLIP_WIDTH) * GLOBE_CLIP_HEIGHT);
-    DrawSurface surface = test::make_surface(VIDEO_WIDTH, VIDEO_HEIGHT, 0);
-    for (uint32_t index : {1u, 2u, 35u, 69u, 1u}) {
-        SCOPED_TRACE(index);
-        clip.frame_index = index;
-        draw_video_frame(clip, decoder, surface);
-        render_globe_frame(index, GLOBE_CLIP_WIDTH, GLOBE_CLIP_HEIGHT, expected);
-        for (int32_t y = 0; y < VIDEO_HEIGHT; ++y) {
-            for (int32_t x = 0; x < VIDEO_WIDTH; ++x) {
-                ASSERT_EQ(test::pixel_at(surface, x, y),
-                          expected[static_cast<std::size_t>(y) * GLOBE_CLIP_WIDTH + x])
-                    << "at " << x << "," << y;
-            }
-        }
-    }
+    ASSERT_NO_FATAL_FAILURE(
+        test::expect_globe_clip_matches_the_generator(decoder, ZEMBRIK_GLOBE_CLIP));
 }
 
 TEST(AvifilDecoder, ReportsTheCroppedFrameAndNothingPastTheEnd) {
     AvifilClipDecoder decoder;
     ASSERT_TRUE(decoder.open(ZEMBRIK_GLOBE_CLIP, VIDEO_WIDTH, VIDEO_HEIGHT));
-    ClipFrame frame;
-    ASSERT_TRUE(decoder.decode(0, frame));
-    EXPECT_EQ(frame.width, VIDEO_WIDTH);
-    EXPECT_EQ(frame.height, VIDEO_HEIGHT);
-    EXPECT_GE(frame.stride, frame.width);
+    ASSERT_NO_FATAL_FAILURE(test::expect_first_frame_cropped_to_the_inset(decoder));
     EXPECT_EQ(decoder.buffer_bytes(),
               static_cast<std::size_t>(VIDEO_WIDTH) * VIDEO_HEIGHT * sizeof(uint32_t));
-    EXPECT_TRUE(decoder.decode(GLOBE_CLIP_FRAMES - 1, frame));
-    EXPECT_FALSE(decoder.decode(GLOBE_CLIP_FRAMES, frame));
-    EXPECT_FALSE(decoder.decode(0xFFFFFFFFu, frame));
-    EXPECT_TRUE(decoder.decode(3, frame)); // still usable afterwards
-    decoder.close();
-    EXPECT_FALSE(decoder.decode(3, frame));
+    test::expect_nothing_past_the_end(decoder);
     // Open again after a close, and a second open replaces the first clip.
     ASSERT_TRUE(decoder.open(ZEMBRIK_GLOBE_CLIP, VIDEO_WIDTH, VIDEO_HEIGHT));
+    ClipFrame frame;
     EXPECT_TRUE(decoder.decode(GLOBE_CLIP_FRAMES - 1, frame));
 }
 

@@ -3,9 +3,7 @@
 // bounded buffer.
 #include "platform/ffmpeg/ffmpeg_clip_decoder.h"
 #include "platform/ffmpeg/ffmpeg_clip_encoder.h"
-#include "render/frame.h"
-#include "resources/globe/globe_render.h"
-#include "shell/video_clip.h"
+#include "tests/video/globe_clip_checks.h"
 #include "tests/video/test_clips.h"
 
 #include <gtest/gtest.h>
@@ -18,30 +16,10 @@
 namespace zembrik {
 namespace {
 
-// The clip that the build renders, decoded through the whole inset path, must hold the
-// very pixels the generator computes, cropped to the inset.
 TEST(FfmpegDecoder, GlobeClipMatchesTheGenerator) {
     FfmpegClipDecoder decoder;
-    VideoClip clip;
-    start_video(clip);
-    clip.file_name = ZEMBRIK_GLOBE_CLIP;
-    open_video(clip, decoder);
-    ASSERT_TRUE(clip.has_stream);
-    std::vector<uint32_t> expected(static_cast<std::size_t>(GLOBE_CLIP_WIDTH) * GLOBE_CLIP_HEIGHT);
-    DrawSurface surface = test::make_surface(VIDEO_WIDTH, VIDEO_HEIGHT, 0);
-    for (uint32_t index : {1u, 2u, 35u, 69u, 1u}) {
-        SCOPED_TRACE(index);
-        clip.frame_index = index;
-        draw_video_frame(clip, decoder, surface);
-        render_globe_frame(index, GLOBE_CLIP_WIDTH, GLOBE_CLIP_HEIGHT, expected);
-        for (int32_t y = 0; y < VIDEO_HEIGHT; ++y) {
-            for (int32_t x = 0; x < VIDEO_WIDTH; ++x) {
-                ASSERT_EQ(test::pixel_at(surface, x, y),
-                          expected[static_cast<std::size_t>(y) * GLOBE_CLIP_WIDTH + x])
-                    << "at " << x << "," << y;
-            }
-        }
-    }
+    ASSERT_NO_FATAL_FAILURE(
+        test::expect_globe_clip_matches_the_generator(decoder, ZEMBRIK_GLOBE_CLIP));
     // The globe turns: frames differ at its centre.
     ClipFrame a, b;
     ASSERT_TRUE(decoder.decode(1, a));
@@ -53,17 +31,8 @@ TEST(FfmpegDecoder, GlobeClipMatchesTheGenerator) {
 TEST(FfmpegDecoder, ReportsTheCroppedFrameAndNothingPastTheEnd) {
     FfmpegClipDecoder decoder;
     ASSERT_TRUE(decoder.open(ZEMBRIK_GLOBE_CLIP, VIDEO_WIDTH, VIDEO_HEIGHT));
-    ClipFrame frame;
-    ASSERT_TRUE(decoder.decode(0, frame));
-    EXPECT_EQ(frame.width, VIDEO_WIDTH);
-    EXPECT_EQ(frame.height, VIDEO_HEIGHT);
-    EXPECT_GE(frame.stride, frame.width);
-    EXPECT_TRUE(decoder.decode(GLOBE_CLIP_FRAMES - 1, frame));
-    EXPECT_FALSE(decoder.decode(GLOBE_CLIP_FRAMES, frame));
-    EXPECT_FALSE(decoder.decode(0xFFFFFFFFu, frame));
-    EXPECT_TRUE(decoder.decode(3, frame)); // still usable afterwards
-    decoder.close();
-    EXPECT_FALSE(decoder.decode(3, frame));
+    ASSERT_NO_FATAL_FAILURE(test::expect_first_frame_cropped_to_the_inset(decoder));
+    test::expect_nothing_past_the_end(decoder);
 }
 
 struct CodecCase {

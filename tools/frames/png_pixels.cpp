@@ -6,6 +6,9 @@ bool png_size_fits(int64_t width, int64_t height) {
     return width > 0 && height > 0 && width <= PNG_MAX_SIDE && height <= PNG_MAX_SIDE;
 }
 
+namespace {
+
+// The sizes checked by png_size_fits and against pixels.
 std::vector<uint8_t> rgb_rows(std::span<const uint32_t> pixels, int32_t width, int32_t height) {
     std::vector<uint8_t> rgb(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) *
                              3);
@@ -19,6 +22,19 @@ std::vector<uint8_t> rgb_rows(std::span<const uint32_t> pixels, int32_t width, i
         }
     }
     return rgb;
+}
+
+} // namespace
+
+bool rows_to_write(const std::string& path, std::span<const uint32_t> pixels, int32_t width,
+                   int32_t height, std::vector<uint8_t>& rgb, std::string& error) {
+    if (!png_size_fits(width, height) ||
+        pixels.size() < static_cast<std::size_t>(width) * static_cast<std::size_t>(height)) {
+        error = "no picture to write to " + path;
+        return false;
+    }
+    rgb = rgb_rows(pixels, width, height);
+    return true;
 }
 
 void surface_from_rgb_rows(const uint8_t* rgb, int32_t width, int32_t height, DrawSurface& out) {

@@ -17,12 +17,8 @@ namespace zembrik {
 
 bool write_png(const std::string& path, std::span<const uint32_t> pixels, int32_t width,
                int32_t height, std::string& error) {
-    if (!png_size_fits(width, height) ||
-        pixels.size() < static_cast<std::size_t>(width) * static_cast<std::size_t>(height)) {
-        error = "no picture to write to " + path;
-        return false;
-    }
-    const std::vector<uint8_t> rgb = rgb_rows(pixels, width, height);
+    std::vector<uint8_t> rgb;
+    if (!rows_to_write(path, pixels, width, height, rgb, error)) return false;
     if (stbi_write_png(path.c_str(), width, height, 3, rgb.data(), width * 3) == 0) {
         error = path + ": cannot write the file";
         return false;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <span>
 #include <vector>
 
 namespace zembrik {
@@ -43,13 +44,39 @@ std::vector<uint8_t> make_bmp(int bits, bool top_down) {
     return b;
 }
 
+// Every layout make_bmp writes.
+const struct Layout {
+    int bits;
+    bool top_down;
+} LAYOUTS[] = {{24, false}, {24, true}, {32, false}, {32, true}};
+
+::testing::Message layout_name(const Layout& layout) {
+    return ::testing::Message() << layout.bits << (layout.top_down ? " top-down" : " bottom-up");
+}
+
+// Each edit of a valid block must make the decoder refuse it and leave out empty.
+struct Damage {
+    const char* name;
+    void (*edit)(std::vector<uint8_t>&);
+};
+
+void expect_each_refused(const std::vector<uint8_t>& valid, std::span<const Damage> cases,
+                         bool (*decode)(std::span<const uint8_t>, DecodedBitmap&)) {
+    for (const Damage& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<uint8_t> b = valid;
+        c.edit(b);
+        DecodedBitmap out;
+        out.width = 9;
+        EXPECT_FALSE(decode(b, out));
+        EXPECT_EQ(out.width, 0);
+        EXPECT_TRUE(out.pixels.empty());
+    }
+}
+
 TEST(BmpDecoder, ReadsEachLayoutIntoBottomUpPixelWords) {
-    const struct {
-        int bits;
-        bool top_down;
-    } cases[] = {{24, false}, {24, true}, {32, false}, {32, true}};
-    for (const auto& c : cases) {
-        SCOPED_TRACE(::testing::Message() << c.bits << (c.top_down ? " top-down" : " bottom-up"));
+    for (const Layout& c : LAYOUTS) {
+        SCOPED_TRACE(layout_name(c));
         DecodedBitmap out;
         ASSERT_TRUE(decode_bmp(make_bmp(c.bits, c.top_down), out));
         ASSERT_EQ(out.width, 3);
@@ -63,11 +90,7 @@ TEST(BmpDecoder, ReadsEachLayoutIntoBottomUpPixelWords) {
 }
 
 TEST(BmpDecoder, RefusesWhatItCannotReadSafely) {
-    using Edit = void (*)(std::vector<uint8_t>&);
-    const struct {
-        const char* name;
-        Edit edit;
-    } cases[] = {
+    const Damage cases[] = {
         {"empty", [](std::vector<uint8_t>& b) { b.clear(); }},
         {"header only", [](std::vector<uint8_t>& b) { b.resize(40); }},
         {"wrong magic", [](std::vector<uint8_t>& b) { b[1] = 'A'; }},
@@ -95,16 +118,7 @@ TEST(BmpDecoder, RefusesWhatItCannotReadSafely) {
         {"pixels inside header", [](std::vector<uint8_t>& b) { put32(b, 10, 20); }},
         {"offset overflow", [](std::vector<uint8_t>& b) { put32(b, 10, 0xFFFFFFF0u); }},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        std::vector<uint8_t> b = make_bmp(24, false);
-        c.edit(b);
-        DecodedBitmap out;
-        out.width = 9;
-        EXPECT_FALSE(decode_bmp(b, out));
-        EXPECT_EQ(out.width, 0);
-        EXPECT_TRUE(out.pixels.empty());
-    }
+    expect_each_refused(make_bmp(24, false), cases, decode_bmp);
 }
 
 TEST(BmpDecoder, LastRowNeedsNoPadding) {
@@ -124,17 +138,15 @@ std::vector<uint8_t> without_file_header(const std::vector<uint8_t>& file) {
 }
 
 TEST(DibDecoder, ReadsWhatTheFileFormReadsWithoutItsFileHeader) {
-    for (const int bits : {24, 32}) {
-        for (const bool top_down : {false, true}) {
-            SCOPED_TRACE(::testing::Message() << bits << (top_down ? " top-down" : " bottom-up"));
-            const std::vector<uint8_t> file = make_bmp(bits, top_down);
-            DecodedBitmap from_file, from_dib;
-            ASSERT_TRUE(decode_bmp(file, from_file));
-            ASSERT_TRUE(decode_dib(without_file_header(file), from_dib));
-            EXPECT_EQ(from_dib.width, from_file.width);
-            EXPECT_EQ(from_dib.height, from_file.height);
-            EXPECT_EQ(from_dib.pixels, from_file.pixels);
-        }
+    for (const Layout& c : LAYOUTS) {
+        SCOPED_TRACE(layout_name(c));
+        const std::vector<uint8_t> file = make_bmp(c.bits, c.top_down);
+        DecodedBitmap from_file, from_dib;
+        ASSERT_TRUE(decode_bmp(file, from_file));
+        ASSERT_TRUE(decode_dib(without_file_header(file), from_dib));
+        EXPECT_EQ(from_dib.width, from_file.width);
+        EXPECT_EQ(from_dib.height, from_file.height);
+        EXPECT_EQ(from_dib.pixels, from_file.pixels);
     }
 }
 
@@ -153,11 +165,7 @@ TEST(DibDecoder, FindsThePixelsAfterAColourTable) {
 }
 
 TEST(DibDecoder, RefusesWhatItCannotReadSafely) {
-    using Edit = void (*)(std::vector<uint8_t>&);
-    const struct {
-        const char* name;
-        Edit edit;
-    } cases[] = {
+    const Damage cases[] = {
         {"empty", [](std::vector<uint8_t>& b) { b.clear(); }},
         {"short header", [](std::vector<uint8_t>& b) { b.resize(39); }},
         {"a file, header and all",
@@ -173,16 +181,7 @@ TEST(DibDecoder, RefusesWhatItCannotReadSafely) {
         {"zero height", [](std::vector<uint8_t>& b) { put32(b, 8, 0); }},
         {"one byte short", [](std::vector<uint8_t>& b) { b.resize(b.size() - 4); }},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        std::vector<uint8_t> b = without_file_header(make_bmp(24, false));
-        c.edit(b);
-        DecodedBitmap out;
-        out.width = 9;
-        EXPECT_FALSE(decode_dib(b, out));
-        EXPECT_EQ(out.width, 0);
-        EXPECT_TRUE(out.pixels.empty());
-    }
+    expect_each_refused(without_file_header(make_bmp(24, false)), cases, decode_dib);
 }
 
 } // namespace
