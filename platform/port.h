@@ -73,6 +73,14 @@ class ClipDecoder {
     virtual void close() = 0;
 };
 
+// A clip decoder that has no file to open: the inset keeps its first pixels.
+class NoClipDecoder final : public ClipDecoder {
+  public:
+    bool open(const char*, int32_t, int32_t) override { return false; }
+    bool decode(uint32_t, ClipFrame&) override { return false; }
+    void close() override {}
+};
+
 // What the adapter reports back; the shell's application implements it.
 class PortEvents {
   public:

@@ -2,6 +2,7 @@
 // into the overlay's picture (present), and the whole synchronous repaint around it
 // (paint event, the application's present, the copy into the window's backing store).
 // "pct_of_40ms" is the share of the 40 ms tick one iteration takes.
+#include "bench/qt/qt_bench_main.h"
 #include "platform/qt/qt_port.h"
 #include "tests/platform/qt/no_resources.h"
 
@@ -40,7 +41,7 @@ struct Presenter final : PortEvents {
 
 struct Rig {
     qt::NoBitmaps bitmaps;
-    qt::NoClip clip;
+    NoClipDecoder clip;
     qt::QtPort port{bitmaps, clip};
     Presenter presenter{port};
     Rig() {
@@ -80,15 +81,5 @@ BENCHMARK(BM_repaint_overlay)->Unit(benchmark::kMillisecond);
 } // namespace
 
 int main(int argc, char** argv) {
-    // Offscreen unless told otherwise (QT_QPA_PLATFORM=xcb measures a real X server too).
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
-    int qt_argc = 1;
-    char* qt_argv[] = {argv[0], nullptr};
-    QApplication application(qt_argc, qt_argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return zembrik::bench::run_qt_benchmarks(argc, argv);
 }

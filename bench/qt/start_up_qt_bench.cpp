@@ -5,14 +5,11 @@
 // QT_QPA_PLATFORM says otherwise:
 //
 //   start_up_qt_bench --benchmark_repetitions=7 --benchmark_report_aggregates_only=true
+#include "bench/qt/qt_bench_main.h"
 #include "platform/qt/overlay_window.h"
 #include "platform/qt/qt_port.h"
 #include "resources/bitmaps/embedded_bitmaps.h"
 #include "shell/app.h"
-
-#ifdef ZEMBRIK_GLOBE_CLIP
-#include "platform/ffmpeg/ffmpeg_clip_decoder.h"
-#endif
 
 #include <QApplication>
 #include <QEvent>
@@ -26,15 +23,7 @@ namespace {
 using namespace zembrik;
 using Clock = std::chrono::steady_clock;
 
-#ifdef ZEMBRIK_GLOBE_CLIP
-using Decoder = FfmpegClipDecoder;
-#else
-struct Decoder final : ClipDecoder {
-    bool open(const char*) override { return false; }
-    bool decode(uint32_t, ClipFrame&) override { return false; }
-    void close() override {}
-};
-#endif
+using Decoder = zembrik::bench::BenchClipDecoder;
 
 // Lets the overlay's first paint after start-up run, notes when it ended and ends the
 // loop. Paints before the loop runs (none are expected) show no frame yet.
@@ -88,14 +77,5 @@ BENCHMARK(BM_qt_start_up_to_first_frame)->UseManualTime()->Unit(benchmark::kMill
 } // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
-    int qt_argc = 1;
-    char* qt_argv[] = {argv[0], nullptr};
-    QApplication application(qt_argc, qt_argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return zembrik::bench::run_qt_benchmarks(argc, argv);
 }

@@ -8,14 +8,11 @@
 // Each benchmark alternates ticks that present only the changed rectangle ("ours")
 // with ticks that present the whole frame, as every tick did before ("other"); the
 // counter "ratio" is ours / whole from the same run.
+#include "bench/qt/qt_bench_main.h"
 #include "platform/qt/qt_port.h"
 #include "resources/bitmaps/embedded_bitmaps.h"
 #include "shell/application.h"
 #include "shell/control_panel.h"
-
-#ifdef ZEMBRIK_GLOBE_CLIP
-#include "platform/ffmpeg/ffmpeg_clip_decoder.h"
-#endif
 
 #include <QApplication>
 #include <benchmark/benchmark.h>
@@ -29,15 +26,7 @@ namespace {
 using namespace zembrik;
 using Clock = std::chrono::steady_clock;
 
-#ifdef ZEMBRIK_GLOBE_CLIP
-using Decoder = FfmpegClipDecoder;
-#else
-struct Decoder final : ClipDecoder {
-    bool open(const char*) override { return false; }
-    bool decode(uint32_t, ClipFrame&) override { return false; }
-    void close() override {}
-};
-#endif
+using Decoder = zembrik::bench::BenchClipDecoder;
 
 // The viewer as main() makes it, started up and shown, its timers left to the
 // benchmark (they never fire: the event loop does not run).
@@ -111,15 +100,5 @@ BENCHMARK(BM_tick_auto_changed_vs_whole)->UseManualTime()->Unit(benchmark::kMicr
 } // namespace
 
 int main(int argc, char** argv) {
-    // Offscreen unless told otherwise; QT_QPA_PLATFORM=xcb under Xvfb is the real case.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
-    int qt_argc = 1;
-    char* qt_argv[] = {argv[0], nullptr};
-    QApplication application(qt_argc, qt_argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return zembrik::bench::run_qt_benchmarks(argc, argv);
 }

@@ -71,14 +71,6 @@ const char* op_name(PortOp op);
 // True for calls that only ask (screen size, time, cursor, slider position, resources).
 bool is_query(PortOp op);
 
-// A clip decoder that has no file to open: the inset keeps its first pixels.
-class NoClipDecoder final : public ClipDecoder {
-  public:
-    bool open(const char*, int32_t, int32_t) override { return false; }
-    bool decode(uint32_t, ClipFrame&) override { return false; }
-    void close() override {}
-};
-
 struct HeadlessConfig {
     ScreenSize screen{1024, 768};
     uint32_t start_ms = 1000;

@@ -1,6 +1,6 @@
 #pragma once
-// A bitmap library and a clip decoder that have nothing to give, for driving the Qt
-// adapter without files: images stay unloaded and the inset keeps its first pixels.
+// A bitmap library that has nothing to give, for driving the Qt adapter without files:
+// images stay unloaded (NoClipDecoder in the port does the same for the clip).
 #include "platform/port.h"
 
 #include <cstdint>
@@ -9,11 +9,6 @@ namespace zembrik::qt {
 
 struct NoBitmaps final : BitmapLibrary {
     bool load_bitmap(const char*, BitmapImage&) override { return false; }
-};
-struct NoClip final : ClipDecoder {
-    bool open(const char*, int32_t, int32_t) override { return false; }
-    bool decode(uint32_t, ClipFrame&) override { return false; }
-    void close() override {}
 };
 
 } // namespace zembrik::qt

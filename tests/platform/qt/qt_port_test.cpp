@@ -73,7 +73,7 @@ const PanelSpec PANEL = {"3D Publication", rect_at(600, 300, 147, 142), "&About"
 class QtPortTest : public testing::Test {
   protected:
     NoBitmaps bitmaps;
-    NoClip clip;
+    NoClipDecoder clip;
     QtPort port{bitmaps, clip};
     Recorder events;
 

@@ -21,13 +21,6 @@
 namespace zembrik::win32 {
 namespace {
 
-class NoClip final : public ClipDecoder {
-  public:
-    bool open(const char*, int32_t, int32_t) override { return false; }
-    bool decode(uint32_t, ClipFrame&) override { return false; }
-    void close() override {}
-};
-
 struct Recorded {
     std::vector<std::pair<int32_t, uint32_t>> timers;
     std::vector<SliderRole> sliders;
@@ -116,7 +109,7 @@ class Win32PortTest : public ::testing::Test {
     }
 
     EmbeddedBitmaps bitmaps;
-    NoClip clip;
+    NoClipDecoder clip;
     Events events;
     Win32Port port;
 };
