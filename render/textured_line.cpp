@@ -579,14 +579,16 @@ struct UprightBand {
 };
 
 // The texel sums of every line for band row t into texel[t & 1], from those of row
-// t - 1; a line without a step in row t keeps its texel. Free of branches, so the loop
-// runs several lines at once.
+// t - 1; a line without a step in row t keeps its texel (ALL: every line has one).
+// Free of branches, so the loop runs several lines at once.
+template <bool ALL>
 void upright_sums(UprightBand& u, std::size_t m, int64_t t, int32_t divisor, int32_t src_width) {
     const int32_t t32 = static_cast<int32_t>(t);
     const int32_t* from = u.texel[(t - 1) & 1];
     int32_t* to = u.texel[t & 1];
     for (std::size_t i = 0; i < m; ++i) {
-        const int32_t on = -static_cast<int32_t>(t32 >= u.t_first[i] && t32 <= u.t_last[i]);
+        const int32_t on =
+            ALL ? -1 : -static_cast<int32_t>(t32 >= u.t_first[i] && t32 <= u.t_last[i]);
         const int32_t remainder = u.remainder[i] + (u.rest[i] & on);
         const int32_t carry = -static_cast<int32_t>(remainder >= divisor); // 0 or -1
         u.remainder[i] = remainder - (divisor & carry);
@@ -606,6 +608,20 @@ void upright_tested_step(const UprightBand& u, std::size_t i, int64_t t, int64_t
         if (static_cast<uint64_t>(c) < static_cast<uint64_t>(width)) row[c] = colour;
 }
 
+// One row of an upright band in which every line takes a step that needs no test.
+void upright_row(uint32_t* row, const uint32_t* src, const int32_t* texel, const int32_t* column,
+                 const int32_t* write_count, std::size_t m) {
+    for (std::size_t i = 0; i < m; ++i) {
+        const uint32_t colour = src[texel[i]];
+        uint32_t* at = row + column[i];
+        at[0] = colour;
+        if (write_count[i] > 1) {
+            at[1] = colour;
+            if (write_count[i] > 2) at[2] = colour;
+        }
+    }
+}
+
 // Walks the band's lines row by row, the lines in their order within each row (each
 // pixel's writes keep the lines' order, as in walk_band): a line's own column would
 // put all its rows in one cache set (the surface's row stride is a power of two), a
@@ -615,11 +631,28 @@ void walk_upright_band(DrawSurface& dst, UprightBand& u, std::size_t m, int64_t 
                        int64_t count, const uint32_t* src) {
     const int64_t width = dst.width;
     const int32_t d = static_cast<int32_t>(divisor), sw = static_cast<int32_t>(src_width);
-    upright_sums(u, m, t_low, d, sw);
+    // The rows in which every line takes a step that needs no test (none when
+    // all_first > all_last): most of a curl's.
+    int64_t all_first = t_low, all_last = t_high;
+    for (std::size_t i = 0; i < m; ++i) {
+        all_first = std::max<int64_t>(all_first, u.fast_first[i]);
+        all_last = std::min<int64_t>(all_last, u.fast_last[i]);
+    }
+    const auto sums = [&](int64_t t) {
+        if (t >= all_first && t <= all_last)
+            upright_sums<true>(u, m, t, d, sw);
+        else
+            upright_sums<false>(u, m, t, d, sw);
+    };
+    sums(t_low);
     for (int64_t t = t_low; t <= t_high; ++t) {
-        if (t < t_high) upright_sums(u, m, t + 1, d, sw);
+        if (t < t_high) sums(t + 1);
         const int32_t* texel = u.texel[t & 1];
         uint32_t* row = dst.pixels + row_dir * t * width;
+        if (t >= all_first && t <= all_last) {
+            upright_row(row, src, texel, u.column, u.write_count, m);
+            continue;
+        }
         for (std::size_t i = 0; i < m; ++i) {
             if (t < u.fast_first[i] || t > u.fast_last[i]) {
                 if (t >= u.t_first[i] && t <= u.t_last[i])
