@@ -467,18 +467,6 @@ constexpr int64_t BAND_BLOCK_ROWS = 8;
 // lines of the band (the surface rows of 16 neighbouring columns share a cache line).
 constexpr std::size_t BAND_PREFETCH_LINES = 16;
 
-// A hint to fetch the word `offset` words from `base`; the address is only formed as
-// an integer, never dereferenced, so it may lie outside the array.
-void prefetch(const uint32_t* base, int64_t offset) {
-#if defined(__GNUC__) || defined(__clang__)
-    const auto address = reinterpret_cast<uintptr_t>(base) + static_cast<uintptr_t>(offset) * 4;
-    __builtin_prefetch(reinterpret_cast<const void*>(address));
-#else
-    (void)base;
-    (void)offset;
-#endif
-}
-
 // What every line of a band shares: one surface, one source, one row direction.
 struct BandShared {
     int64_t major_move; // one storage row, up or down
@@ -557,6 +545,18 @@ void band_steps(BandLine& b, int64_t n, const BandShared& sh) {
 // (remainder + rest < 2 * divisor <= 2^31) and the band rows.
 constexpr int64_t UPRIGHT_LIMIT = int64_t{1} << 30;
 
+// A hint to fetch the word `offset` words from `base`; the address is only formed as
+// an integer, never dereferenced, so it may lie outside the array.
+void prefetch(const uint32_t* base, int64_t offset) {
+#if defined(__GNUC__) || defined(__clang__)
+    const auto address = reinterpret_cast<uintptr_t>(base) + static_cast<uintptr_t>(offset) * 4;
+    __builtin_prefetch(reinterpret_cast<const void*>(address));
+#else
+    (void)base;
+    (void)offset;
+#endif
+}
+
 // The most columns an upright band writes: three a line.
 constexpr std::size_t MAX_UPRIGHT_COLUMNS = 3 * MAX_BAND_LINES;
 
@@ -611,11 +611,17 @@ void upright_tested_step(const UprightBand& u, std::size_t i, int64_t t, int64_t
                                          : u.start_colour[i];
 }
 
+// Row by row, no line's fetches follow a stride the hardware could see: each asks for
+// the texel this many source rows on, about as many band rows ahead.
+constexpr int64_t UPRIGHT_PREFETCH_ROWS = 12;
+
 // One row of an upright band in which every line takes a step that needs no test.
 void upright_row(uint32_t* row, const uint32_t* src, const int32_t* texel, const int32_t* column,
-                 std::size_t m) {
-    for (std::size_t i = 0; i < m; ++i)
+                 std::size_t m, int64_t ahead) {
+    for (std::size_t i = 0; i < m; ++i) {
         row[column[i]] = src[texel[i]];
+        prefetch(src, texel[i] - ahead);
+    }
 }
 
 // Walks the band's lines row by row, the lines in their order within each row (each
@@ -646,7 +652,7 @@ void walk_upright_band(DrawSurface& dst, UprightBand& u, std::size_t m, int64_t 
         const int32_t* texel = u.texel[t & 1];
         uint32_t* row = dst.pixels + row_dir * t * width;
         if (t >= all_first && t <= all_last) {
-            upright_row(row, src, texel, u.column, m);
+            upright_row(row, src, texel, u.column, m, UPRIGHT_PREFETCH_ROWS * src_width);
             continue;
         }
         for (std::size_t i = 0; i < m; ++i) {
