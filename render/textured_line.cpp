@@ -671,7 +671,8 @@ void walk_upright_band(DrawSurface& dst, UprightBand& u, std::size_t m, int64_t 
 // within each block. A line writes a pixel at most once (one step per row), and every
 // step that writes a row falls in that row's block, so each pixel's writes keep the
 // lines' order and its last writer; each line's start colour is known beforehand from
-// the closed forms.
+// the closed forms. Upright lines whose sums fit 32 bits (the curl of an unrolled
+// view) go row by row instead (walk_upright_band).
 void walk_band(DrawSurface& dst, const Line* lines, const uint8_t* needed,
                const uint32_t* start_colours, std::size_t n, const uint32_t* src) {
     BandLine band[MAX_BAND_LINES];
@@ -775,7 +776,7 @@ void walk_band(DrawSurface& dst, const Line* lines, const uint8_t* needed,
             // The rows of the next block are far apart (a row a step) and out of reach
             // of the hardware's prefetch: ask for them now, roughly where this line
             // will be (a hint only).
-            if (false) {
+            if (i % BAND_PREFETCH_LINES == 0 || i + 1 == m) {
                 for (int64_t j = BAND_BLOCK_ROWS; j < 2 * BAND_BLOCK_ROWS; ++j) {
                     prefetch(shared.pixels, b.pos + j * shared.major_move);
                     prefetch(shared.src, b.texel - j * b.rows_per_step);
