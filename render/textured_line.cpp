@@ -506,7 +506,7 @@ void band_steps(BandLine& b, int64_t n, const BandShared& sh) {
     const int64_t moved_step = minor_move + major_move;
     const int64_t carried_jump = row_jump + sh.src_width;
     const uint32_t slope16 = b.slope16;
-    const int64_t from = b.write_from;
+    const int64_t from = WRITES == 3 ? 0 : b.write_from; // three from the first
     uint32_t* pixels = sh.pixels;
     const uint32_t* src = sh.src;
     for (int64_t i = 0; i < n; ++i) {
@@ -701,8 +701,6 @@ void walk_band(DrawSurface& dst, const Line* lines, const uint8_t* needed,
         b.fetch_last = last_fetching_step(line.run, line.wk.steps);
         b.fetch_first =
             b.fetch_last > 0 && in_source(line.run, texel_at(line.run, 1)) ? 1 : INT64_MAX;
-        fetched_colours[m - 1] =
-            b.fetch_last > 0 ? src[texel_at(line.run, b.fetch_last)] : start_colours[i];
         b.minor_move = line.wk.minor_move;
         b.row_jump = line.run.column_step / line.run.divisor * line.run.src_width;
         b.rest = line.run.column_step % line.run.divisor;
@@ -720,6 +718,9 @@ void walk_band(DrawSurface& dst, const Line* lines, const uint8_t* needed,
                   std::abs(b.texel) <= UPRIGHT_LIMIT &&
                   std::abs(texel_at(line.run, line.last)) <= UPRIGHT_LIMIT &&
                   std::abs(b.minor) <= UPRIGHT_LIMIT;
+        if (upright)
+            fetched_colours[m - 1] =
+                b.fetch_last > 0 ? src[texel_at(line.run, b.fetch_last)] : start_colours[i];
     }
     if (m == 0) return;
     if (upright) {
