@@ -557,28 +557,30 @@ void prefetch(const uint32_t* base, int64_t offset) {
 #endif
 }
 
-// The most columns an upright band writes: three a line.
-constexpr std::size_t MAX_UPRIGHT_COLUMNS = 3 * MAX_BAND_LINES;
-
-// An upright band in flat 32-bit arrays, one entry for each column a line writes (a
-// line's entries follow each other and share its walk), walked a band row at a time.
-// Band row t is step t - t_base of a line; its storage row is row_dir * t, on the
-// surface for every visible step, so |t| < 2^31.
+// An upright band in flat 32-bit arrays, entry i for its i-th walked line, walked a
+// band row at a time. Band row t is step t - t_base of a line; its storage row is
+// row_dir * t, on the surface for every visible step, so |t| < 2^31.
 struct UprightBand {
     // The texel of each line's step in band row t is texel[t & 1]: the sums for the next
     // row go to the other half while this row's pixels are written.
-    int32_t texel[2][MAX_UPRIGHT_COLUMNS];  // -2^30..2^30
-    int32_t remainder[MAX_UPRIGHT_COLUMNS]; // 0..divisor - 1, after the sums done so far
+    int32_t texel[2][MAX_BAND_LINES];  // -2^30..2^30
+    int32_t remainder[MAX_BAND_LINES]; // 0..divisor - 1, after the sums done so far
     // Fixed for the line.
-    int32_t rest[MAX_UPRIGHT_COLUMNS];     // 0..divisor - 1
-    int32_t row_jump[MAX_UPRIGHT_COLUMNS]; // texel fall of a step without a carry
-    int32_t t_first[MAX_UPRIGHT_COLUMNS], t_last[MAX_UPRIGHT_COLUMNS]; // rows of visible steps
-    int32_t fast_first[MAX_UPRIGHT_COLUMNS], fast_last[MAX_UPRIGHT_COLUMNS]; // needing no test
-    int32_t column[MAX_UPRIGHT_COLUMNS]; // the column written, -2^30..2^30
+    int32_t rest[MAX_BAND_LINES];                            // 0..divisor - 1
+    int32_t row_jump[MAX_BAND_LINES];                        // texel fall of a step without a carry
+    int32_t t_first[MAX_BAND_LINES], t_last[MAX_BAND_LINES]; // rows of visible steps
+    int32_t fast_first[MAX_BAND_LINES], fast_last[MAX_BAND_LINES]; // rows needing no test
+    int32_t column[MAX_BAND_LINES];      // its first written column, -2^30..2^30
+    int32_t write_count[MAX_BAND_LINES]; // columns written from there: 1..3
     // A step whose fetch falls outside the source repeats the line's last fetch: none
     // yet before its fetching steps (the colour it starts from), the last of them after.
-    int32_t t_fetched[MAX_UPRIGHT_COLUMNS]; // the row of its last fetching step (INT32_MAX: none)
-    uint32_t start_colour[MAX_UPRIGHT_COLUMNS], fetched_colour[MAX_UPRIGHT_COLUMNS];
+    int32_t t_fetched[MAX_BAND_LINES]; // the row of its last fetching step (INT32_MAX: none)
+    uint32_t start_colour[MAX_BAND_LINES], fetched_colour[MAX_BAND_LINES];
+    // The lines in runs of one write count, in order: lines run_start[r]..run_start[r +
+    // 1] - 1 write run_count[r] columns each.
+    std::size_t runs;
+    std::size_t run_start[MAX_BAND_LINES + 1];
+    int32_t run_count[MAX_BAND_LINES];
 };
 
 // The texel sums of every line for band row t into texel[t & 1], from those of row
@@ -599,28 +601,32 @@ void upright_sums(UprightBand& u, std::size_t m, int64_t t, int32_t divisor, int
     }
 }
 
-// The step at band row t of upright entry i that may lie off the surface or fetch
-// outside the source: its pixel and its fetch are tested.
+// The step at band row t of upright line i that may lie partly off the surface or fetch
+// outside the source: each pixel and the fetch are tested.
 void upright_tested_step(const UprightBand& u, std::size_t i, int64_t t, int64_t count,
                          int64_t width, uint32_t* row, const uint32_t* src) {
-    const int64_t c = u.column[i];
-    if (static_cast<uint64_t>(c) >= static_cast<uint64_t>(width)) return;
     const int64_t texel = u.texel[t & 1][i];
-    row[c] = texel >= 0 && texel < count ? src[texel]
-             : t > u.t_fetched[i]        ? u.fetched_colour[i]
-                                         : u.start_colour[i];
+    const uint32_t colour = texel >= 0 && texel < count ? src[texel]
+                            : t > u.t_fetched[i]        ? u.fetched_colour[i]
+                                                        : u.start_colour[i];
+    for (int64_t c = u.column[i], end = c + u.write_count[i]; c < end; ++c)
+        if (static_cast<uint64_t>(c) < static_cast<uint64_t>(width)) row[c] = colour;
 }
 
 // Row by row, no line's fetches follow a stride the hardware could see: each asks for
 // the texel this many source rows on, about as many band rows ahead.
 constexpr int64_t UPRIGHT_PREFETCH_ROWS = 12;
 
-// One row of an upright band in which every line takes a step that needs no test.
-void upright_row(uint32_t* row, const uint32_t* src, const int32_t* texel, const int32_t* column,
-                 std::size_t m, int64_t ahead) {
-    for (std::size_t i = 0; i < m; ++i) {
-        row[column[i]] = src[texel[i]];
+// Lines first..last - 1 of a row in which every line takes a step that needs no test,
+// each writing N columns.
+template <int N>
+void upright_run(uint32_t* row, const uint32_t* src, const int32_t* texel, const int32_t* column,
+                 std::size_t first, std::size_t last, int64_t ahead) {
+    for (std::size_t i = first; i < last; ++i) {
+        const uint32_t colour = src[texel[i]];
         prefetch(src, texel[i] - ahead);
+        for (int j = 0; j < N; ++j)
+            row[column[i] + j] = colour;
     }
 }
 
@@ -633,6 +639,7 @@ void walk_upright_band(DrawSurface& dst, UprightBand& u, std::size_t m, int64_t 
                        int64_t count, const uint32_t* src) {
     const int64_t width = dst.width;
     const int32_t d = static_cast<int32_t>(divisor), sw = static_cast<int32_t>(src_width);
+    const int64_t ahead = UPRIGHT_PREFETCH_ROWS * src_width;
     // The rows in which every line takes a step that needs no test (none when
     // all_first > all_last): most of a curl's.
     int64_t all_first = t_low, all_last = t_high;
@@ -652,7 +659,15 @@ void walk_upright_band(DrawSurface& dst, UprightBand& u, std::size_t m, int64_t 
         const int32_t* texel = u.texel[t & 1];
         uint32_t* row = dst.pixels + row_dir * t * width;
         if (t >= all_first && t <= all_last) {
-            upright_row(row, src, texel, u.column, m, UPRIGHT_PREFETCH_ROWS * src_width);
+            for (std::size_t r = 0; r < u.runs; ++r) {
+                const std::size_t first = u.run_start[r], last = u.run_start[r + 1];
+                if (u.run_count[r] == 1)
+                    upright_run<1>(row, src, texel, u.column, first, last, ahead);
+                else if (u.run_count[r] == 2)
+                    upright_run<2>(row, src, texel, u.column, first, last, ahead);
+                else
+                    upright_run<3>(row, src, texel, u.column, first, last, ahead);
+            }
             continue;
         }
         for (std::size_t i = 0; i < m; ++i) {
@@ -661,7 +676,9 @@ void walk_upright_band(DrawSurface& dst, UprightBand& u, std::size_t m, int64_t 
                     upright_tested_step(u, i, t, count, width, row, src);
                 continue;
             }
-            row[u.column[i]] = src[texel[i]];
+            const uint32_t colour = src[texel[i]];
+            for (int64_t j = 0; j < u.write_count[i]; ++j)
+                row[u.column[i] + j] = colour;
         }
     }
 }
@@ -726,33 +743,36 @@ void walk_band(DrawSurface& dst, const Line* lines, const uint8_t* needed,
     if (upright) {
         // The same lines in the row walk's arrays; every value is checked above to fit.
         UprightBand u;
-        std::size_t e = 0;
+        u.runs = 0;
         for (std::size_t i = 0; i < m; ++i) {
             const BandLine& b = band[i];
             const int64_t fast_first = std::max({b.next, b.inner_first, b.fetch_first});
             const int64_t fast_last = std::min({b.last, b.inner_last, b.fetch_last});
             const bool fast = fast_first <= fast_last;
-            for (int32_t j = b.write_from; j <= b.write_last; ++j, ++e) {
-                u.texel[(b.t_base + b.next - 1) & 1][e] = static_cast<int32_t>(b.texel);
-                u.texel[(b.t_base + b.next) & 1][e] = static_cast<int32_t>(b.texel);
-                u.remainder[e] = static_cast<int32_t>(b.remainder);
-                u.rest[e] = static_cast<int32_t>(b.rest);
-                u.row_jump[e] = static_cast<int32_t>(b.row_jump);
-                u.t_first[e] = static_cast<int32_t>(b.t_base + b.next);
-                u.t_last[e] = static_cast<int32_t>(b.t_base + b.last);
-                u.fast_first[e] = fast ? static_cast<int32_t>(b.t_base + fast_first) : 1;
-                u.fast_last[e] = fast ? static_cast<int32_t>(b.t_base + fast_last) : 0;
-                u.column[e] = static_cast<int32_t>(b.minor + j);
-                // Its last fetching step is at least its first (fetch_last <= 0: none).
-                u.t_fetched[e] =
-                    b.fetch_last > 0
-                        ? static_cast<int32_t>(b.t_base + std::min(b.fetch_last, b.last))
-                        : INT32_MAX;
-                u.start_colour[e] = b.colour;
-                u.fetched_colour[e] = fetched_colours[i];
+            u.texel[(b.t_base + b.next - 1) & 1][i] = static_cast<int32_t>(b.texel);
+            u.texel[(b.t_base + b.next) & 1][i] = static_cast<int32_t>(b.texel);
+            u.remainder[i] = static_cast<int32_t>(b.remainder);
+            u.rest[i] = static_cast<int32_t>(b.rest);
+            u.row_jump[i] = static_cast<int32_t>(b.row_jump);
+            u.t_first[i] = static_cast<int32_t>(b.t_base + b.next);
+            u.t_last[i] = static_cast<int32_t>(b.t_base + b.last);
+            u.fast_first[i] = fast ? static_cast<int32_t>(b.t_base + fast_first) : 1;
+            u.fast_last[i] = fast ? static_cast<int32_t>(b.t_base + fast_last) : 0;
+            u.column[i] = static_cast<int32_t>(b.minor + b.write_from);
+            u.write_count[i] = b.write_last - b.write_from + 1;
+            // Its last fetching step is at least its first (fetch_last <= 0: none).
+            u.t_fetched[i] = b.fetch_last > 0
+                                 ? static_cast<int32_t>(b.t_base + std::min(b.fetch_last, b.last))
+                                 : INT32_MAX;
+            u.start_colour[i] = b.colour;
+            u.fetched_colour[i] = fetched_colours[i];
+            if (u.runs == 0 || u.run_count[u.runs - 1] != u.write_count[i]) {
+                u.run_start[u.runs] = i;
+                u.run_count[u.runs++] = u.write_count[i];
             }
         }
-        walk_upright_band(dst, u, e, t_low, t_high, row_dir, lines[0].run.divisor,
+        u.run_start[u.runs] = m;
+        walk_upright_band(dst, u, m, t_low, t_high, row_dir, lines[0].run.divisor,
                           lines[0].run.src_width, lines[0].run.count, src);
         return;
     }
