@@ -490,15 +490,16 @@ struct BandLine {
     int64_t minor_move, row_jump, rest;
     int64_t rows_per_step; // the texel's mean fall a step, for prefetching
     uint32_t slope16;
-    int32_t write_from, write_last; // the columns of its three left to write: 0..2
+    // The columns of its three that later lines leave, 0..2: the row walk writes only
+    // those; the block walk writes all three, which the later lines overwrite anyway.
+    int32_t write_from, write_last;
     bool outside;
 };
 
 // n steps of a column run down the rows, from b's state, which it leaves after them.
 // CHECKED tests each pixel against the surface's columns and each fetch against the
 // source, as the clipped walk does; without it the steps are known to need neither.
-template <bool CHECKED, int WRITES = 3>
-void band_steps(BandLine& b, int64_t n, const BandShared& sh) {
+template <bool CHECKED> void band_steps(BandLine& b, int64_t n, const BandShared& sh) {
     int64_t pos = b.pos, minor = b.minor, texel = b.texel, remainder = b.remainder;
     uint32_t fraction = b.fraction, colour = b.colour;
     const int64_t major_move = sh.major_move, minor_move = b.minor_move;
@@ -506,7 +507,6 @@ void band_steps(BandLine& b, int64_t n, const BandShared& sh) {
     const int64_t moved_step = minor_move + major_move;
     const int64_t carried_jump = row_jump + sh.src_width;
     const uint32_t slope16 = b.slope16;
-    const int64_t from = WRITES == 3 ? 0 : b.write_from; // three from the first
     uint32_t* pixels = sh.pixels;
     const uint32_t* src = sh.src;
     for (int64_t i = 0; i < n; ++i) {
@@ -523,13 +523,14 @@ void band_steps(BandLine& b, int64_t n, const BandShared& sh) {
         texel -= carry ? carried_jump : row_jump;
         if constexpr (CHECKED) {
             if (!b.outside && static_cast<uint64_t>(texel) < sh.count) colour = src[texel];
-            for (int64_t j = b.write_from; j <= b.write_last; ++j)
+            for (int64_t j = 0; j < 3; ++j)
                 if (static_cast<uint64_t>(minor + j) < static_cast<uint64_t>(sh.width))
                     pixels[pos + j] = colour;
         } else {
             colour = src[texel];
-            for (int j = 0; j < WRITES; ++j)
-                pixels[pos + from + j] = colour;
+            pixels[pos] = colour;
+            pixels[pos + 1] = colour;
+            pixels[pos + 2] = colour;
         }
     }
     b.pos = pos;
@@ -803,17 +804,8 @@ void walk_band(DrawSurface& dst, const Line* lines, const uint8_t* needed,
                     prefetch(shared.src, b.texel - j * b.rows_per_step);
                 }
             }
-            if (fast) switch (b.write_last - b.write_from) {
-                case 0:
-                    band_steps<false, 1>(b, count, shared);
-                    break;
-                case 1:
-                    band_steps<false, 2>(b, count, shared);
-                    break;
-                default:
-                    band_steps<false, 3>(b, count, shared);
-                    break;
-                }
+            if (fast)
+                band_steps<false>(b, count, shared);
             else
                 band_steps<true>(b, count, shared);
             b.next = end + 1;
