@@ -15,7 +15,6 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QPushButton>
-#include <QRegion>
 #include <QScreen>
 #include <QTimer>
 #include <QWindow>
@@ -226,10 +225,7 @@ void QtPort::repaint(WindowRole window) {
     QWidget* w = window_of(window);
     if (w == nullptr || !w->isVisible()) return;
     if (window == WindowRole::panel) {
-        // The client area, not its controls: they are windows of their own, which a
-        // repaint of their parent leaves alone, and they draw the same on every tick.
-        const QRegion own = QRegion(w->rect()) - w->childrenRegion();
-        w->repaint(own.isEmpty() ? QRegion(w->rect()) : own); // the paint event runs now
+        w->repaint(); // synchronous: the paint event runs before this returns
         return;
     }
     // The overlay's paint, then only what its present changed goes to the screen: a
