@@ -33,8 +33,9 @@ void project_point(ViewState& view, double x, double y, double z, int32_t centre
     const double screen_y = s3 * v - c3 * w;
     const double depth = s3 * w + c3 * v;
 
-    const double rounded_depth = round_half_even(depth);
-    view.in_front = (rounded_depth >= 0.0 && rounded_depth <= 65535.0) ? 1 : 0;
+    // The depth rounded half to even lies in 0..65535 exactly when the depth lies in
+    // [-0.5, 65535.5): -0.5 rounds to -0, 65535.5 to 65536; NaN fails both.
+    view.in_front = (depth >= -0.5 && depth < 65535.5) ? 1 : 0;
 
     // No near plane: behind the eye the factor turns negative and the point mirrors.
     const double f = static_cast<double>(FOCAL_LENGTH) / (static_cast<double>(distance) - depth);

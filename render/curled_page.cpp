@@ -17,7 +17,7 @@ void draw_curled_page(ViewState& view, RasterState& raster, DrawSurface& back_bu
     // Neighbouring columns overlap and share rows: drawn a band at a time.
     TexturedLine band[MAX_BAND_LINES];
     std::size_t n = 0;
-    walk_curl_samples(view, page, [&](const CurlSample& s) {
+    walk_curl_samples<true>(view, page, [&](const CurlSample& s) {
         if (!s.draws) return;
         band[n++] = {s.top.x, s.top.y, s.bottom.x, s.bottom.y, curl_run_start(page, side, s.col)};
         if (n == MAX_BAND_LINES) {

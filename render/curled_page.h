@@ -24,7 +24,10 @@ struct CurlSample {
 // Walks the HW + 2 samples of the curve for view.turn_angle, projecting each column's
 // ends, and hands each sample to visit(const CurlSample&) in order. draw_curled_page
 // draws the samples that draw; tests inspect them. A half width of 0 walks nothing.
-template <class Visit>
+// With CUT the walk ends at the first sample past sample 0 that does not draw: the
+// arc only grows (or turns NaN and stays so), so no later one draws either. view is
+// left as the whole walk leaves it: in_front as the last sample's bottom sets it.
+template <bool CUT = false, class Visit>
 void walk_curl_samples(ViewState& view, const PageSize& page, Visit&& visit) {
     const int32_t hw = page.half_width;
     if (hw <= 0 || page.width <= 0) return;
@@ -38,19 +41,20 @@ void walk_curl_samples(ViewState& view, const PageSize& page, Visit&& visit) {
     const double y_top = -(page.height >> 1);
     const double y_bottom = page.height >> 1;
 
+    const auto curve = [&](int32_t i, double& x, double& z) {
+        const double phi = P - (P / hw) * i;
+        const double theta = P * std::cos(phi) - q;
+        x = -(k - k * std::cos(theta));
+        z = (k * std::sin(theta) / rc) * rs;
+    };
     CurlSample s;
     double previous_x = 0, previous_z = 0;
     for (int32_t i = 0; i <= hw + 1; ++i) {
-        const double phi = P - (P / hw) * i;
-        const double theta = P * std::cos(phi) - q;
-        const double x = -(k - k * std::cos(theta));
-        const double z = (k * std::sin(theta) / rc) * rs;
+        double x, z;
+        curve(i, x, z);
         s.index = i;
         s.x = x;
         s.z = z;
-        project_point(view, x, y_top, z, view.centre_x, view.centre_y, view.view_distance, s.top);
-        project_point(view, x, y_bottom, z, view.centre_x, view.centre_y, view.view_distance,
-                      s.bottom);
         s.draws = false;
         if (i >= 1) {
             s.arc += std::sqrt((previous_z - z) * (previous_z - z) +
@@ -62,6 +66,16 @@ void walk_curl_samples(ViewState& view, const PageSize& page, Visit&& visit) {
                 s.draws = true;
             }
         }
+        if (CUT && i >= 1 && !s.draws) {
+            // Of the rest, only the last projection leaves a trace in view.
+            curve(hw + 1, x, z);
+            project_point(view, x, y_bottom, z, view.centre_x, view.centre_y, view.view_distance,
+                          s.bottom);
+            return;
+        }
+        project_point(view, x, y_top, z, view.centre_x, view.centre_y, view.view_distance, s.top);
+        project_point(view, x, y_bottom, z, view.centre_x, view.centre_y, view.view_distance,
+                      s.bottom);
         visit(static_cast<const CurlSample&>(s));
         previous_x = x;
         previous_z = z;

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 
 namespace zembrik {
 
@@ -466,18 +467,6 @@ constexpr int64_t BAND_BLOCK_ROWS = 8;
 // lines of the band (the surface rows of 16 neighbouring columns share a cache line).
 constexpr std::size_t BAND_PREFETCH_LINES = 16;
 
-// A hint to fetch the word `offset` words from `base`; the address is only formed as
-// an integer, never dereferenced, so it may lie outside the array.
-void prefetch(const uint32_t* base, int64_t offset) {
-#if defined(__GNUC__) || defined(__clang__)
-    const auto address = reinterpret_cast<uintptr_t>(base) + static_cast<uintptr_t>(offset) * 4;
-    __builtin_prefetch(reinterpret_cast<const void*>(address));
-#else
-    (void)base;
-    (void)offset;
-#endif
-}
-
 // What every line of a band shares: one surface, one source, one row direction.
 struct BandShared {
     int64_t major_move; // one storage row, up or down
@@ -501,6 +490,9 @@ struct BandLine {
     int64_t minor_move, row_jump, rest;
     int64_t rows_per_step; // the texel's mean fall a step, for prefetching
     uint32_t slope16;
+    // The columns of its three that later lines leave, 0..2: the row walk writes only
+    // those; the block walk writes all three, which the later lines overwrite anyway.
+    int32_t write_from, write_last;
     bool outside;
 };
 
@@ -549,21 +541,167 @@ template <bool CHECKED> void band_steps(BandLine& b, int64_t n, const BandShared
     b.colour = colour;
 }
 
+// Upright column runs (slope16 0: every step of a line lies in its start column) whose
+// walk fits 32-bit sums: the texels of the steps walked, the remainder sums
+// (remainder + rest < 2 * divisor <= 2^31) and the band rows.
+constexpr int64_t UPRIGHT_LIMIT = int64_t{1} << 30;
+
+// A hint to fetch the word `offset` words from `base`; the address is only formed as
+// an integer, never dereferenced, so it may lie outside the array.
+void prefetch(const uint32_t* base, int64_t offset) {
+#if defined(__GNUC__) || defined(__clang__)
+    const auto address = reinterpret_cast<uintptr_t>(base) + static_cast<uintptr_t>(offset) * 4;
+    __builtin_prefetch(reinterpret_cast<const void*>(address));
+#else
+    (void)base;
+    (void)offset;
+#endif
+}
+
+// An upright band in flat 32-bit arrays, entry i for its i-th walked line, walked a
+// band row at a time. Band row t is step t - t_base of a line; its storage row is
+// row_dir * t, on the surface for every visible step, so |t| < 2^31.
+struct UprightBand {
+    // The texel of each line's step in band row t is texel[t & 1]: the sums for the next
+    // row go to the other half while this row's pixels are written.
+    int32_t texel[2][MAX_BAND_LINES];  // -2^30..2^30
+    int32_t remainder[MAX_BAND_LINES]; // 0..divisor - 1, after the sums done so far
+    // Fixed for the line.
+    int32_t rest[MAX_BAND_LINES];                            // 0..divisor - 1
+    int32_t row_jump[MAX_BAND_LINES];                        // texel fall of a step without a carry
+    int32_t t_first[MAX_BAND_LINES], t_last[MAX_BAND_LINES]; // rows of visible steps
+    int32_t fast_first[MAX_BAND_LINES], fast_last[MAX_BAND_LINES]; // rows needing no test
+    int32_t column[MAX_BAND_LINES];      // its first written column, -2^30..2^30
+    int32_t write_count[MAX_BAND_LINES]; // columns written from there: 1..3
+    // A step whose fetch falls outside the source repeats the line's last fetch: none
+    // yet before its fetching steps (the colour it starts from), the last of them after.
+    int32_t t_fetched[MAX_BAND_LINES]; // the row of its last fetching step (INT32_MAX: none)
+    uint32_t start_colour[MAX_BAND_LINES], fetched_colour[MAX_BAND_LINES];
+    // The lines in runs of one write count, in order: lines run_start[r]..run_start[r +
+    // 1] - 1 write run_count[r] columns each.
+    std::size_t runs;
+    std::size_t run_start[MAX_BAND_LINES + 1];
+    int32_t run_count[MAX_BAND_LINES];
+};
+
+// The texel sums of every line for band row t into texel[t & 1], from those of row
+// t - 1; a line without a step in row t keeps its texel (ALL: every line has one).
+// Free of branches, so the loop runs several lines at once.
+template <bool ALL>
+void upright_sums(UprightBand& u, std::size_t m, int64_t t, int32_t divisor, int32_t src_width) {
+    const int32_t t32 = static_cast<int32_t>(t);
+    const int32_t* from = u.texel[(t - 1) & 1];
+    int32_t* to = u.texel[t & 1];
+    for (std::size_t i = 0; i < m; ++i) {
+        const int32_t on =
+            ALL ? -1 : -static_cast<int32_t>(t32 >= u.t_first[i] && t32 <= u.t_last[i]);
+        const int32_t remainder = u.remainder[i] + (u.rest[i] & on);
+        const int32_t carry = -static_cast<int32_t>(remainder >= divisor); // 0 or -1
+        u.remainder[i] = remainder - (divisor & carry);
+        to[i] = from[i] - ((u.row_jump[i] + (src_width & carry)) & on);
+    }
+}
+
+// The step at band row t of upright line i that may lie partly off the surface or fetch
+// outside the source: each pixel and the fetch are tested.
+void upright_tested_step(const UprightBand& u, std::size_t i, int64_t t, int64_t count,
+                         int64_t width, uint32_t* row, const uint32_t* src) {
+    const int64_t texel = u.texel[t & 1][i];
+    const uint32_t colour = texel >= 0 && texel < count ? src[texel]
+                            : t > u.t_fetched[i]        ? u.fetched_colour[i]
+                                                        : u.start_colour[i];
+    for (int64_t c = u.column[i], end = c + u.write_count[i]; c < end; ++c)
+        if (static_cast<uint64_t>(c) < static_cast<uint64_t>(width)) row[c] = colour;
+}
+
+// Row by row, no line's fetches follow a stride the hardware could see: each asks for
+// the texel this many source rows on, about as many band rows ahead.
+constexpr int64_t UPRIGHT_PREFETCH_ROWS = 12;
+
+// Lines first..last - 1 of a row in which every line takes a step that needs no test,
+// each writing N columns.
+template <int N>
+void upright_run(uint32_t* row, const uint32_t* src, const int32_t* texel, const int32_t* column,
+                 std::size_t first, std::size_t last, int64_t ahead) {
+    for (std::size_t i = first; i < last; ++i) {
+        const uint32_t colour = src[texel[i]];
+        prefetch(src, texel[i] - ahead);
+        for (int j = 0; j < N; ++j)
+            row[column[i] + j] = colour;
+    }
+}
+
+// Walks the band's lines row by row, the lines in their order within each row (each
+// pixel's writes keep the lines' order, as in walk_band): a line's own column would
+// put all its rows in one cache set (the surface's row stride is a power of two), a
+// row keeps them on a few neighbouring cache lines.
+void walk_upright_band(DrawSurface& dst, UprightBand& u, std::size_t m, int64_t t_low,
+                       int64_t t_high, int64_t row_dir, int64_t divisor, int64_t src_width,
+                       int64_t count, const uint32_t* src) {
+    const int64_t width = dst.width;
+    const int32_t d = static_cast<int32_t>(divisor), sw = static_cast<int32_t>(src_width);
+    const int64_t ahead = UPRIGHT_PREFETCH_ROWS * src_width;
+    // The rows in which every line takes a step that needs no test (none when
+    // all_first > all_last): most of a curl's.
+    int64_t all_first = t_low, all_last = t_high;
+    for (std::size_t i = 0; i < m; ++i) {
+        all_first = std::max<int64_t>(all_first, u.fast_first[i]);
+        all_last = std::min<int64_t>(all_last, u.fast_last[i]);
+    }
+    const auto sums = [&](int64_t t) {
+        if (t >= all_first && t <= all_last)
+            upright_sums<true>(u, m, t, d, sw);
+        else
+            upright_sums<false>(u, m, t, d, sw);
+    };
+    sums(t_low);
+    for (int64_t t = t_low; t <= t_high; ++t) {
+        if (t < t_high) sums(t + 1);
+        const int32_t* texel = u.texel[t & 1];
+        uint32_t* row = dst.pixels + row_dir * t * width;
+        if (t >= all_first && t <= all_last) {
+            for (std::size_t r = 0; r < u.runs; ++r) {
+                const std::size_t first = u.run_start[r], last = u.run_start[r + 1];
+                if (u.run_count[r] == 1)
+                    upright_run<1>(row, src, texel, u.column, first, last, ahead);
+                else if (u.run_count[r] == 2)
+                    upright_run<2>(row, src, texel, u.column, first, last, ahead);
+                else
+                    upright_run<3>(row, src, texel, u.column, first, last, ahead);
+            }
+            continue;
+        }
+        for (std::size_t i = 0; i < m; ++i) {
+            if (t < u.fast_first[i] || t > u.fast_last[i]) {
+                if (t >= u.t_first[i] && t <= u.t_last[i])
+                    upright_tested_step(u, i, t, count, width, row, src);
+                continue;
+            }
+            const uint32_t colour = src[texel[i]];
+            for (int64_t j = 0; j < u.write_count[i]; ++j)
+                row[u.column[i] + j] = colour;
+        }
+    }
+}
+
 // Column runs that all walk down the rows in the same direction (y-major, one storage
 // row a step), walked together a block of rows at a time, the lines in their order
 // within each block. A line writes a pixel at most once (one step per row), and every
 // step that writes a row falls in that row's block, so each pixel's writes keep the
 // lines' order and its last writer; each line's start colour is known beforehand from
-// the closed forms.
-void walk_band(DrawSurface& dst, const Line* lines, const bool* covered,
+// the closed forms. Upright lines whose sums fit 32 bits (the curl of an unrolled
+// view) go row by row instead (walk_upright_band).
+void walk_band(DrawSurface& dst, const Line* lines, const uint8_t* needed,
                const uint32_t* start_colours, std::size_t n, const uint32_t* src) {
     BandLine band[MAX_BAND_LINES];
+    uint32_t fetched_colours[MAX_BAND_LINES]; // of each line's last fetching step
     std::size_t m = 0;
     int64_t t_low = INT64_MAX, t_high = INT64_MIN;
     const int64_t row_dir = lines[0].wk.major_dir;
+    bool upright = true;
     for (std::size_t i = 0; i < n; ++i) {
         const Line& line = lines[i];
-        if (line.first > line.last || covered[i]) continue;
+        if (line.first > line.last || needed[i] == 0) continue;
         const Cursor c = cursor_after(line.wk, line.run, line.first - 1);
         BandLine& b = band[m++];
         b.pos = c.pos;
@@ -588,10 +726,57 @@ void walk_band(DrawSurface& dst, const Line* lines, const bool* covered,
         b.rows_per_step = b.row_jump + b.rest / 256;
         b.slope16 = line.wk.slope16;
         b.outside = line.run.outside;
+        // The columns later lines leave: one range, the ends of the three.
+        b.write_from = needed[i] & 1 ? 0 : needed[i] & 2 ? 1 : 2;
+        b.write_last = needed[i] & 4 ? 2 : needed[i] & 2 ? 1 : 0;
         t_low = std::min(t_low, b.t_base + line.first);
         t_high = std::max(t_high, b.t_base + line.last);
+        upright = upright && b.slope16 == 0 && !b.outside && line.run.divisor <= UPRIGHT_LIMIT &&
+                  b.row_jump + line.run.src_width <= UPRIGHT_LIMIT &&
+                  std::abs(b.texel) <= UPRIGHT_LIMIT &&
+                  std::abs(texel_at(line.run, line.last)) <= UPRIGHT_LIMIT &&
+                  std::abs(b.minor) <= UPRIGHT_LIMIT;
+        if (upright)
+            fetched_colours[m - 1] =
+                b.fetch_last > 0 ? src[texel_at(line.run, b.fetch_last)] : start_colours[i];
     }
     if (m == 0) return;
+    if (upright) {
+        // The same lines in the row walk's arrays; every value is checked above to fit.
+        UprightBand u;
+        u.runs = 0;
+        for (std::size_t i = 0; i < m; ++i) {
+            const BandLine& b = band[i];
+            const int64_t fast_first = std::max({b.next, b.inner_first, b.fetch_first});
+            const int64_t fast_last = std::min({b.last, b.inner_last, b.fetch_last});
+            const bool fast = fast_first <= fast_last;
+            u.texel[(b.t_base + b.next - 1) & 1][i] = static_cast<int32_t>(b.texel);
+            u.texel[(b.t_base + b.next) & 1][i] = static_cast<int32_t>(b.texel);
+            u.remainder[i] = static_cast<int32_t>(b.remainder);
+            u.rest[i] = static_cast<int32_t>(b.rest);
+            u.row_jump[i] = static_cast<int32_t>(b.row_jump);
+            u.t_first[i] = static_cast<int32_t>(b.t_base + b.next);
+            u.t_last[i] = static_cast<int32_t>(b.t_base + b.last);
+            u.fast_first[i] = fast ? static_cast<int32_t>(b.t_base + fast_first) : 1;
+            u.fast_last[i] = fast ? static_cast<int32_t>(b.t_base + fast_last) : 0;
+            u.column[i] = static_cast<int32_t>(b.minor + b.write_from);
+            u.write_count[i] = b.write_last - b.write_from + 1;
+            // Its last fetching step is at least its first (fetch_last <= 0: none).
+            u.t_fetched[i] = b.fetch_last > 0
+                                 ? static_cast<int32_t>(b.t_base + std::min(b.fetch_last, b.last))
+                                 : INT32_MAX;
+            u.start_colour[i] = b.colour;
+            u.fetched_colour[i] = fetched_colours[i];
+            if (u.runs == 0 || u.run_count[u.runs - 1] != u.write_count[i]) {
+                u.run_start[u.runs] = i;
+                u.run_count[u.runs++] = u.write_count[i];
+            }
+        }
+        u.run_start[u.runs] = m;
+        walk_upright_band(dst, u, m, t_low, t_high, row_dir, lines[0].run.divisor,
+                          lines[0].run.src_width, lines[0].run.count, src);
+        return;
+    }
     const BandShared shared{lines[0].wk.major_move,
                             lines[0].wk.width,
                             lines[0].run.divisor,
@@ -640,33 +825,34 @@ void vertical_rows(const TexturedLine& l, int64_t& low, int64_t& high) {
     high = std::max(a, b);
 }
 
-// covered[i]: every pixel line i would write is written again by a later line of the
-// batch, so walking it changes nothing (its fetches still count for last_texel, and
-// its damage is still added). Decided for vertical lines only, where a line's pixels
-// are plainly its three columns x1..x1 + 2 over its rows: each of those columns must
-// lie inside some later drawn vertical line's three, over at least the same rows. The
-// curl's neighbouring samples often land on the same or the next column.
-void mark_covered(std::span<const TexturedLine> lines, const bool* drawn, bool* covered) {
+// needed[i], bit j: line i's column x1 + j holds a pixel no later line of the batch
+// writes again; a line with none left (0) need not be walked at all (its fetches still
+// count for last_texel, and its damage is still added). Decided for vertical lines
+// only, where a line's pixels are plainly its three columns x1..x1 + 2 over its rows: a
+// column is written again when it lies inside some later drawn vertical line's three,
+// over at least the same rows. Any other line keeps all three (7). The curl's
+// neighbouring samples often land on the same or the next column.
+void mark_needed(std::span<const TexturedLine> lines, const bool* drawn, uint8_t* needed) {
     const std::size_t n = lines.size();
     for (std::size_t i = 0; i < n; ++i) {
-        covered[i] = false;
+        needed[i] = 7;
         const TexturedLine& l = lines[i];
         if (!drawn[i] || l.x1 != l.x2 || l.y1 == l.y2) continue;
         int64_t low, high;
         vertical_rows(l, low, high);
-        bool all = true;
-        for (int64_t c = l.x1; c <= int64_t{l.x1} + 2 && all; ++c) {
-            bool found = false;
-            for (std::size_t j = i + 1; j < n && j <= i + COVER_LOOKAHEAD && !found; ++j) {
-                const TexturedLine& m = lines[j];
-                if (!drawn[j] || m.x1 != m.x2 || m.y1 == m.y2) continue;
+        for (int64_t j = 0; j < 3; ++j) {
+            const int64_t c = int64_t{l.x1} + j;
+            for (std::size_t k = i + 1; k < n && k <= i + COVER_LOOKAHEAD; ++k) {
+                const TexturedLine& m = lines[k];
+                if (!drawn[k] || m.x1 != m.x2 || m.y1 == m.y2) continue;
                 int64_t m_low, m_high;
                 vertical_rows(m, m_low, m_high);
-                found = m.x1 <= c && c <= int64_t{m.x1} + 2 && m_low <= low && m_high >= high;
+                if (m.x1 <= c && c <= int64_t{m.x1} + 2 && m_low <= low && m_high >= high) {
+                    needed[i] &= static_cast<uint8_t>(~(1u << j));
+                    break;
+                }
             }
-            all = found;
         }
-        covered[i] = all;
     }
 }
 
@@ -714,9 +900,9 @@ void draw_textured_lines(RasterState& raster, DrawSurface& dst, std::span<const 
             std::size_t first_visible = 0;
             while (prepared[first_visible].first > prepared[first_visible].last)
                 ++first_visible;
-            bool covered[MAX_BAND_LINES];
-            mark_covered(lines.first(n), drawn, covered);
-            walk_band(dst, prepared + first_visible, covered + first_visible,
+            uint8_t needed[MAX_BAND_LINES];
+            mark_needed(lines.first(n), drawn, needed);
+            walk_band(dst, prepared + first_visible, needed + first_visible,
                       start_colours + first_visible, n - first_visible, src);
             for (std::size_t i = 0; i < n; ++i)
                 if (prepared[i].first <= prepared[i].last) add_line_damage(dst, prepared[i]);

@@ -5,6 +5,7 @@
 #include <cfenv>
 #include <cmath>
 #include <gtest/gtest.h>
+#include <limits>
 #include <numbers>
 #include <random>
 
@@ -71,6 +72,9 @@ TEST(ProjectPoint, InFrontFollowsRoundedDepth) {
         {"depth -0.6 rounds to -1", 1.0, 0.0, -0.6, 0},
         {"depth 65535.4", 1.0, 0.0, 65535.4, 1},
         {"depth 65535.5 rounds to 65536", 1.0, 0.0, 65535.5, 0},
+        {"depth just below -0.5 rounds to -1", 1.0, 0.0, std::nextafter(-0.5, -1.0), 0},
+        {"depth just below 65535.5 rounds to 65535", 1.0, 0.0, std::nextafter(65535.5, 0.0), 1},
+        {"depth NaN", 1.0, 0.0, std::numeric_limits<double>::quiet_NaN(), 0},
     };
     for (const Case& c : cases) {
         ViewState v = start_view();

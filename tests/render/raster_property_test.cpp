@@ -175,6 +175,11 @@ TEST(RasterProperty, TexturedLinesInABatchEqualTheLinesOneAfterAnother) {
         // earlier ones wholly, or all but a column or a row.
         const bool upright = r.chance(50);
         const int64_t count = int64_t{sw} * sh;
+        // Now and then the runs start far above or below the source, about where a walk in
+        // 32-bit sums stops fitting (2^30) and well past it.
+        const int64_t far_off[] = {0, (int64_t{1} << 30) - count, int64_t{1} << 30,
+                                   -(int64_t{1} << 30), int64_t{1} << 40};
+        const int64_t offset = r.chance(90) ? 0 : far_off[r.between(1, std::size(far_off) - 1)];
         const std::size_t n = static_cast<std::size_t>(
             r.chance(20) ? r.between(MAX_BAND_LINES - 2, 2 * MAX_BAND_LINES + 3)
                          : r.between(1, 40));
@@ -195,6 +200,7 @@ TEST(RasterProperty, TexturedLinesInABatchEqualTheLinesOneAfterAnother) {
                      r.between(-count, 2 * count)};
             if (r.chance(2)) l.y2 = FAILED_COORDINATE;
             if (r.chance(3)) l.texels = r.between(-3 * count, -1);
+            l.texels += offset;
         }
         RasterState raster_one, raster_together;
         raster_one.last_texel = raster_together.last_texel = 0x00777777;
