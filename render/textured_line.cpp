@@ -439,8 +439,9 @@ bool prepare_line(const DrawSurface& dst, int32_t x1, int32_t y1, int32_t x2, in
     wk.x_major = x_major;
     wk.steps = std::max<int64_t>(len, 1);
     // 65535, not 65536, stands for a slope of 1, so the minor axis moves at most once
-    // per step.
-    wk.slope16 = len == 0
+    // per step. A level or upright line (every line of an unrolled view's images) has
+    // slope 0 without the division.
+    wk.slope16 = len == 0 || minor_len == 0
                      ? 0u
                      : static_cast<uint32_t>(round_half_even(static_cast<double>(minor_len) /
                                                              static_cast<double>(len) * 65535.0));
