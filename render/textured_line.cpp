@@ -253,7 +253,7 @@ constexpr int64_t LEVEL_CHUNK = 512;
 // line of a quad shares, so they are made once and kept while the lines agree on them;
 // they are made at the third line that agrees, so a view whose lines all differ (a
 // quad in perspective) makes none.
-constexpr int64_t RUN_BLOCK = 8;
+constexpr int64_t RUN_BLOCK = 16; // a video line's runs are 8 or 9 steps: one block each
 // More runs than this (of four steps on average) are fetched a step at a time.
 constexpr int32_t MAX_LEVEL_RUNS = static_cast<int32_t>(LEVEL_CHUNK / 4);
 constexpr int32_t RUNS_AFTER_LINES = 3;
