@@ -315,13 +315,13 @@ bool runs_for(LevelRuns& runs, uint64_t tex_step, int64_t first, int64_t last) {
 uint32_t walk_level_row(const Walk& wk, const Run& run, int64_t first, int64_t last, uint32_t* dst,
                         const uint32_t* src, const Rewritten& again, LevelRuns* runs) {
     if (!wk.x_major) {
-        uint32_t* at = dst + ((wk.major0 + wk.major_dir * first) * wk.width + wk.minor0);
+        int64_t pos = (wk.major0 + wk.major_dir * first) * wk.width + wk.minor0;
         uint32_t colour = 0;
-        for (int64_t k = first; k <= last; ++k, at += wk.major_move) {
+        for (int64_t k = first; k <= last; ++k, pos += wk.major_move) {
             colour = src[texel_at(run, k)];
-            at[0] = colour;
-            at[1] = colour;
-            at[2] = colour;
+            dst[pos] = colour;
+            dst[pos + 1] = colour;
+            dst[pos + 2] = colour;
         }
         return colour;
     }
@@ -340,9 +340,9 @@ uint32_t walk_level_row(const Walk& wk, const Run& run, int64_t first, int64_t l
         const uint64_t fraction = acc & 0xFF;
         const uint32_t* texels = buffer;
         // The blocks read up to RUN_BLOCK - 1 words past the last step's texel.
-        const bool by_runs = runs != nullptr && dir > 0 && n == last - first + 1 &&
-                             texel_at(run, last) + RUN_BLOCK <= run.count &&
-                             runs_for(*runs, tex_step, first, last);
+        const bool by_runs =
+            runs != nullptr && tex_step != 256 && dir > 0 && n == last - first + 1 &&
+            texel_at(run, last) + RUN_BLOCK <= run.count && runs_for(*runs, tex_step, first, last);
         if (tex_step == 256 && dir > 0) {
             texels = from; // one texel a step: the source row itself (fraction never carries)
         } else if (by_runs) {
