@@ -86,6 +86,8 @@ void run(benchmark::State& state, bool automatic) {
 }
 
 // The flat front view, cursor ticks without a grab: the view stays, the video plays.
+// The ticks run back to back, far faster than the clip's frames, so most of them find
+// the frame the window shows unchanged; at 40 ms a tick mostly shows a new video frame.
 void BM_tick_flat_changed_vs_whole(benchmark::State& state) {
     run(state, false);
 }

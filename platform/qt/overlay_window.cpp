@@ -1,8 +1,12 @@
 #include "platform/qt/overlay_window.h"
 
+#include <QBackingStore>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QRegion>
+#include <QWindow>
+
+#include <cstring>
 
 namespace zembrik::qt {
 
@@ -21,10 +25,50 @@ OverlayWindow::OverlayWindow(EventLink& link, const QImage& first_picture)
 
 void OverlayWindow::show_changed() {
     if (unshown_.isEmpty()) return;
-    showing_changed_ = true;
-    repaint(unshown_); // synchronous: painted and flushed before this returns
-    showing_changed_ = false;
+    if (!show_in_backing_store(unshown_)) {
+        showing_changed_ = true;
+        repaint(unshown_); // synchronous: painted and flushed before this returns
+        showing_changed_ = false;
+    }
     unshown_ = QRect();
+}
+
+namespace {
+
+// Formats whose words are those of Format_RGB32 where every pixel is opaque.
+bool same_words_as_picture(const QImage& image) {
+    const QImage::Format f = image.format();
+    return f == QImage::Format_RGB32 || f == QImage::Format_ARGB32 ||
+           f == QImage::Format_ARGB32_Premultiplied;
+}
+
+} // namespace
+
+bool OverlayWindow::show_in_backing_store(const QRect& part) {
+    // The widget's own repaint would run a paint event and draw the picture with a
+    // painter: a second pass through Qt, per frame, for what is a copy of rows.
+    QBackingStore* store = backingStore();
+    QWindow* window = windowHandle();
+    if (store == nullptr || window == nullptr || !window->isExposed() ||
+        store->size() != picture_.size() || !picture_.rect().contains(part))
+        return false;
+    const QRegion region(part);
+    store->beginPaint(region); // waits until the server has read what it was given last
+    QPaintDevice* device = store->paintDevice();
+    auto* image = device != nullptr && device->devType() == QInternal::Image
+                      ? static_cast<QImage*>(device)
+                      : nullptr;
+    const bool usable = image != nullptr && image->size() == picture_.size() &&
+                        image->devicePixelRatio() == 1.0 && same_words_as_picture(*image);
+    if (usable) {
+        const auto bytes = static_cast<std::size_t>(part.width()) * 4;
+        const auto left = static_cast<std::size_t>(part.left()) * 4;
+        for (int y = part.top(); y <= part.bottom(); ++y)
+            std::memcpy(image->scanLine(y) + left, picture_.constScanLine(y) + left, bytes);
+    }
+    store->endPaint();
+    if (usable) store->flush(region, window);
+    return usable;
 }
 
 void OverlayWindow::paintEvent(QPaintEvent* event) {

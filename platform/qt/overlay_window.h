@@ -26,6 +26,11 @@ class OverlayWindow final : public QWidget {
     void paintEvent(QPaintEvent* event) override;
 
   private:
+    // Copies `part` of the picture straight into the window's backing store and flushes
+    // it, without a paint event or a painter; false (nothing shown) where the store is
+    // not a plain 32-bit image of the picture's size on an exposed window.
+    bool show_in_backing_store(const QRect& part);
+
     EventLink& link_;
     QImage picture_;
     QRect unshown_;

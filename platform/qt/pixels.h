@@ -20,6 +20,12 @@ void copy_surface_to_image(const DrawSurface& surface, int32_t width, int32_t he
 // when none was).
 QRect copy_surface_to_image(const DrawSurface& surface, int32_t width, int32_t height, Rect part,
                             QImage& image);
+// The same part, but written only where the image differs from the surface: returns the
+// bounding rectangle of the pixels that differed, now copied (empty when none did). In a
+// still view the part is the whole sheet while only the video inset moved, so the image
+// and whatever shows it need only that much updated.
+QRect update_image_from_surface(const DrawSurface& surface, int32_t width, int32_t height,
+                                Rect part, QImage& image);
 
 // Copies the top-left into.width x into.height of an image, starting at (x, y), into a
 // bottom-up surface as 0x00RRGGBB; pixels outside the image become `outside`.

@@ -204,9 +204,16 @@ void QtPort::snapshot_screen(int32_t x, int32_t y, DrawSurface& into) {
 }
 
 void QtPort::present(const DrawSurface& back_buffer, int32_t width, int32_t height, Rect changed) {
-    if (overlay_)
-        overlay_->picture_changed(
-            copy_surface_to_image(back_buffer, width, height, changed, overlay_->picture()));
+    if (!overlay_) return;
+    QImage& picture = overlay_->picture();
+    // The whole overlay changed: the window may have lost what it showed, so all of it
+    // goes out again. A smaller rectangle lies on a window that shows the picture, and
+    // only what differs from the picture there need go out.
+    const bool whole = clipped_to(changed, picture.width(), picture.height()) ==
+                       rect_at(0, 0, picture.width(), picture.height());
+    overlay_->picture_changed(
+        whole ? copy_surface_to_image(back_buffer, width, height, changed, picture)
+              : update_image_from_surface(back_buffer, width, height, changed, picture));
 }
 
 QWidget* QtPort::window_of(WindowRole window) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace zembrik::qt {
 namespace {
 
@@ -49,6 +51,64 @@ TEST(SurfaceToImage, CopiesOnlyWhatSurfaceSizeAndImageShare) {
                     << c.image_width << "x" << c.image_height << " at " << x << "," << y;
             }
     }
+}
+
+// The image holds the surface's pixels except at `differ`; only the differences inside
+// `part` are copied, and the rectangle returned bounds exactly those. 40 columns: the
+// differences fall at the start, the end and across the 16-pixel blocks compared at once.
+TEST(SurfaceToImage, UpdateCopiesOnlyWhatDiffersInsideThePart) {
+    constexpr int32_t W = 40, H = 6;
+    const DrawSurface s = numbered_surface(W, H);
+    struct Case {
+        const char* name;
+        Rect part;
+        std::vector<QPoint> differ;
+        QRect updated;
+    };
+    const Case cases[] = {
+        {"nothing differs", {0, 0, W, H}, {}, QRect()},
+        {"one pixel", {0, 0, W, H}, {{17, 3}}, QRect(17, 3, 1, 1)},
+        {"both corners", {0, 0, W, H}, {{0, 0}, {39, 5}}, QRect(0, 0, W, H)},
+        {"across a block edge", {0, 0, W, H}, {{16, 4}, {15, 1}}, QRect(15, 1, 2, 4)},
+        {"a whole block apart", {0, 0, W, H}, {{1, 2}, {33, 2}}, QRect(1, 2, 33, 1)},
+        {"outside the part", {2, 1, 30, 5}, {{1, 1}, {30, 2}, {5, 0}, {5, 5}}, QRect()},
+        {"inside and outside", {2, 1, 30, 5}, {{1, 1}, {29, 4}, {3, 2}}, QRect(3, 2, 27, 3)},
+        {"part past the surface",
+         {20, 3, INT32_MAX, INT32_MAX},
+         {{39, 5}, {10, 4}},
+         QRect(39, 5, 1, 1)},
+    };
+    for (const Case& c : cases) {
+        QImage image(W, H, QImage::Format_RGB32);
+        copy_surface_to_image(s, W, H, image);
+        for (const QPoint& p : c.differ)
+            image.setPixel(p, 0xFF000000u ^ 0x00FFFFFFu); // no pixel of `s` is white
+        const QImage before = image.copy();
+        EXPECT_EQ(update_image_from_surface(s, W, H, c.part, image), c.updated) << c.name;
+        for (int y = 0; y < H; ++y)
+            for (int x = 0; x < W; ++x) {
+                const bool in_part =
+                    x >= c.part.left && x < c.part.right && y >= c.part.top && y < c.part.bottom;
+                const uint32_t want = in_part ? 0xFF000000u | s.pixels[storage_index(W, H, x, y)]
+                                              : before.pixel(x, y);
+                ASSERT_EQ(image.pixel(x, y), want) << c.name << " at " << x << "," << y;
+            }
+    }
+}
+
+TEST(SurfaceToImage, UpdateLeavesAnEqualSharedImageShared) {
+    DrawSurface s = numbered_surface(20, 3);
+    QImage image(20, 3, QImage::Format_RGB32);
+    copy_surface_to_image(s, 20, 3, image);
+    const QImage other = image; // shares the pixels
+    EXPECT_TRUE(update_image_from_surface(s, 20, 3, {0, 0, 20, 3}, image).isEmpty());
+    EXPECT_EQ(image.constBits(), other.constBits());
+    // A difference detaches the image before the write: the other copy keeps its pixel.
+    image = other;
+    s.pixels[storage_index(20, 3, 4, 1)] ^= 0x00FFFFFFu;
+    EXPECT_EQ(update_image_from_surface(s, 20, 3, {0, 0, 20, 3}, image), QRect(4, 1, 1, 1));
+    EXPECT_NE(image.pixel(4, 1), other.pixel(4, 1));
+    EXPECT_EQ(image.pixel(4, 1), 0xFF000000u | s.pixels[storage_index(20, 3, 4, 1)]);
 }
 
 TEST(ImageToSurface, ReadsFromTheOffsetAndFillsWhatLiesOutside) {

@@ -7,9 +7,12 @@
 #include "tests/platform/qt/no_resources.h"
 
 #include <QApplication>
+#include <QBackingStore>
 #include <QDialog>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPushButton>
+#include <QScreen>
 #include <QSlider>
 #include <QStyle>
 #include <QStyleOptionSlider>
@@ -188,6 +191,90 @@ TEST_F(QtPortTest, APresentCopiesOnlyTheChangedRectangleAndTheRepaintShowsIt) {
         port.repaint(WindowRole::overlay);
         std::fill(frame.pixels, frame.pixels + frame.pixel_count(), 0x00FFFFFFu);
     }
+}
+
+// What the overlay's backing store holds: what the window shows, and what an expose
+// shows again without asking for a frame.
+QImage backing_store_pixels(OverlayWindow& overlay) {
+    return overlay.screen()->grabWindow(overlay.winId()).toImage();
+}
+
+TEST_F(QtPortTest, TheWindowShowsTheWholeFrameWhereverOnlyPartOfItDiffered) {
+    port.create_overlay({0, 0, 40, 30});
+    DrawSurface frame;
+    create_surface(frame, 40, 30);
+    std::fill(frame.pixels, frame.pixels + frame.pixel_count(), 0x00112233u);
+    Rect changed{0, 0, 40, 30};
+    events.on_paint = [&] { port.present(frame, 40, 30, changed); };
+    QApplication::processEvents();
+    port.repaint(WindowRole::overlay);
+    OverlayWindow* overlay = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* o = dynamic_cast<OverlayWindow*>(w); o != nullptr && o->isVisible()) overlay = o;
+    ASSERT_NE(overlay, nullptr);
+
+    // Frames that differ from the last one in a few pixels of a larger changed
+    // rectangle, then in none, then back: the window follows every one.
+    struct Step {
+        Rect changed;
+        std::vector<QPoint> white; // the frame's pixels that are white, the rest 0x112233
+    } steps[] = {{{0, 0, 40, 30}, {}},
+                 {{2, 2, 38, 28}, {{3, 4}, {20, 4}, {36, 27}}},
+                 {{2, 2, 38, 28}, {{3, 4}, {20, 4}, {36, 27}}},
+                 {{2, 2, 38, 28}, {{20, 4}}},
+                 {{0, 0, 40, 30}, {{0, 0}, {39, 29}}}};
+    for (const Step& step : steps) {
+        std::fill(frame.pixels, frame.pixels + frame.pixel_count(), 0x00112233u);
+        for (const QPoint& p : step.white)
+            frame.pixels[storage_index(40, 30, p.x(), p.y())] = 0x00FFFFFFu;
+        changed = step.changed;
+        port.repaint(WindowRole::overlay);
+        const QImage shown = backing_store_pixels(*overlay);
+        ASSERT_EQ(shown.size(), QSize(40, 30));
+        for (int y = 0; y < 30; ++y)
+            for (int x = 0; x < 40; ++x) {
+                const bool white = std::find(step.white.begin(), step.white.end(), QPoint(x, y)) !=
+                                   step.white.end();
+                ASSERT_EQ(shown.pixel(x, y) & 0xFFFFFFu, white ? 0xFFFFFFu : 0x112233u)
+                    << x << "," << y;
+            }
+    }
+}
+
+TEST_F(QtPortTest, AWholeChangedRectangleShowsEverythingAgainThoughNothingDiffers) {
+    port.create_overlay({0, 0, 24, 16});
+    DrawSurface frame;
+    create_surface(frame, 24, 16);
+    std::fill(frame.pixels, frame.pixels + frame.pixel_count(), 0x00445566u);
+    Rect changed{0, 0, 24, 16};
+    events.on_paint = [&] { port.present(frame, 24, 16, changed); };
+    QApplication::processEvents();
+    port.repaint(WindowRole::overlay);
+    OverlayWindow* overlay = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* o = dynamic_cast<OverlayWindow*>(w); o != nullptr && o->isVisible()) overlay = o;
+    ASSERT_NE(overlay, nullptr);
+    // The window loses what it showed, behind the picture's back.
+    QBackingStore* store = overlay->backingStore();
+    ASSERT_NE(store, nullptr);
+    store->beginPaint(QRegion(0, 0, 24, 16));
+    {
+        QPainter painter(store->paintDevice());
+        painter.fillRect(0, 0, 24, 16, Qt::black);
+    }
+    store->endPaint();
+    ASSERT_EQ(backing_store_pixels(*overlay).pixel(5, 5) & 0xFFFFFFu, 0u);
+    // The same frame, said to be changed over a part: the picture holds it already.
+    changed = {2, 2, 10, 10};
+    port.repaint(WindowRole::overlay);
+    EXPECT_EQ(backing_store_pixels(*overlay).pixel(5, 5) & 0xFFFFFFu, 0u);
+    // Over the whole overlay: the window may have lost it, so all of it goes out.
+    changed = {0, 0, 24, 16};
+    port.repaint(WindowRole::overlay);
+    const QImage shown = backing_store_pixels(*overlay);
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 24; ++x)
+            ASSERT_EQ(shown.pixel(x, y) & 0xFFFFFFu, 0x445566u) << x << "," << y;
 }
 
 TEST_F(QtPortTest, SnapshotOffTheScreenFallsBackToThePlainBackground) {
