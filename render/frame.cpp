@@ -56,12 +56,14 @@ void present_and_reset(Scene& scene, FrameSink& sink, Rect& last_drawn) {
     const Rect drawn = clipped_to(back.damage, w, h);
     sink.present_changed(back, w, h, join(drawn, clipped_to(last_drawn, w, h)));
     last_drawn = drawn;
-    // Same size and layout: the damaged rows are one contiguous copy, which runs faster
-    // than a copy per row of only the damaged columns, even at half the width.
+    // Same size and layout: a copy per row of only the damaged columns (the sheet is
+    // about half the overlay's width; the columns beside it already hold the snapshot).
     if (!drawn.empty()) {
-        const std::size_t first = storage_index(w, h, 0, drawn.bottom - 1);
-        const std::size_t count = static_cast<std::size_t>(drawn.bottom - drawn.top) * w;
-        std::memcpy(back.pixels + first, snapshot.pixels + first, count * 4);
+        const std::size_t bytes = static_cast<std::size_t>(drawn.right - drawn.left) * 4;
+        for (int32_t y = drawn.top; y < drawn.bottom; ++y) {
+            const std::size_t at = storage_index(w, h, drawn.left, y);
+            std::memcpy(back.pixels + at, snapshot.pixels + at, bytes);
+        }
     }
     back.clear_damage();
 }

@@ -1,25 +1,15 @@
 #include "render/quad_mapper.h"
 
+#include <algorithm>
+
 namespace zembrik {
 
 namespace {
 
-// A frame often starts with its sources out of cache (the overlay copies and whatever
-// ran between frames evict them), and one line's walk is too short for the hardware to
-// fetch its row ahead: each line asks for the row of the line PREFETCH_LINES after it.
-constexpr int32_t PREFETCH_LINES = 2;
-constexpr int32_t PIXELS_PER_CACHE_LINE = 16; // 64-byte lines
-
-void prefetch_row(const uint32_t* first, int32_t count) {
-#if defined(__GNUC__) || defined(__clang__)
-    for (int32_t i = 0; i < count; i += PIXELS_PER_CACHE_LINE)
-        __builtin_prefetch(first + i);
-    __builtin_prefetch(first + count - 1);
-#else
-    (void)first;
-    (void)count;
-#endif
-}
+// The lines of a quad go to the rasteriser in batches of up to this many, so that each
+// line is drawn knowing the next (which lets it leave out the rows that one draws
+// again) without a frame allocating: every image of the page fits in one or two.
+constexpr int32_t LINES_PER_BATCH = 256;
 
 } // namespace
 
@@ -49,19 +39,25 @@ void map_textured_quad(ViewState& view, RasterState& raster, DrawSurface& back_b
     // The two top image rows are never shown; rows read run from storage row
     // src_height - 3 down to 0, so no read leaves the image.
     int64_t row = int64_t{src_height - 2} * src_width;
-    for (int32_t k = 0; k < src_height - 2; ++k) {
-        const int32_t lx = round_to_coordinate(left_x), ly = round_to_coordinate(left_y);
-        const int32_t rx = round_to_coordinate(right_x), ry = round_to_coordinate(right_y);
-        left_x += left_dx;
-        left_y += left_dy;
-        right_x += right_dx;
-        right_y += right_dy;
-        row -= src_width;
-        // Line k + PREFETCH_LINES reads row - PREFETCH_LINES * src_width, still >= 0.
-        if (k + PREFETCH_LINES < src_height - 2)
-            prefetch_row(src_pixels.data() + (row - PREFETCH_LINES * int64_t{src_width}),
-                         src_width);
-        draw_textured_line(raster, back_buffer, lx, ly, rx, ry, src, row, RunMode::row);
+    TexturedLine lines[LINES_PER_BATCH];
+    for (int32_t k = 0; k < src_height - 2;) {
+        const int32_t n = std::min(LINES_PER_BATCH, src_height - 2 - k);
+        for (int32_t i = 0; i < n; ++i) {
+            TexturedLine& line = lines[i];
+            line.x1 = round_to_coordinate(left_x);
+            line.y1 = round_to_coordinate(left_y);
+            line.x2 = round_to_coordinate(right_x);
+            line.y2 = round_to_coordinate(right_y);
+            left_x += left_dx;
+            left_y += left_dy;
+            right_x += right_dx;
+            right_y += right_dy;
+            row -= src_width;
+            line.texels = row;
+        }
+        draw_textured_lines(raster, back_buffer, std::span(lines, static_cast<std::size_t>(n)), src,
+                            RunMode::row);
+        k += n;
     }
 }
 

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 
 namespace zembrik {
 
@@ -232,49 +233,168 @@ uint32_t walk_steps(const Walk& wk, const Run& run, Cursor c, int64_t first, int
     return texel_colour;
 }
 
+// Of a level line's three rows, the steps that the next line of a batch writes again:
+// steps from[j]..to[j] of row j (none when from[j] > to[j]). Nothing reads the surface
+// between two lines of a batch, so those pixels need not be written.
+struct Rewritten {
+    int64_t from[3] = {1, 1, 1};
+    int64_t to[3] = {0, 0, 0};
+};
+
+// A level line across is walked this many steps at a time: their texels are gathered
+// into a buffer that stays in the first-level cache, and each row takes its part of
+// them in one copy. The rows often lie out of cache (the sheet's fill went before), and
+// wide stores keep many more of them in flight than one word a step would.
+constexpr int64_t LEVEL_CHUNK = 512;
+
+// A level line's texels as runs: steps whose texel is the one after the step before's.
+// A run is copied in blocks of RUN_BLOCK words instead of fetched a step at a time (a
+// block may run past its run's end into the next run's place, which that run then
+// writes). The runs depend only on tex_step and the first and last step, which every
+// line of a quad shares, so they are made once and kept while the lines agree on them;
+// they are made at the third line that agrees, so a view whose lines all differ (a
+// quad in perspective) makes none.
+constexpr int64_t RUN_BLOCK = 16; // a video line's runs are 8 or 9 steps: one block each
+// More runs than this (of four steps on average) are fetched a step at a time.
+constexpr int32_t MAX_LEVEL_RUNS = static_cast<int32_t>(LEVEL_CHUNK / 4);
+constexpr int32_t RUNS_AFTER_LINES = 3;
+
+struct LevelRuns {
+    uint64_t tex_step = 0;
+    int64_t first = 0, last = -1; // last - first < LEVEL_CHUNK
+    int32_t agreeing = 0;         // consecutive lines with this tex_step, first and last
+    bool made = false;
+    int32_t count = 0; // 0 when there would be more than MAX_LEVEL_RUNS
+    // Run r covers steps first + start[r] .. first + start[r + 1] - 1, fetching from
+    // offset texel[r] past the first step's texel on; start[count] = last - first + 1.
+    int32_t start[MAX_LEVEL_RUNS + 1];
+    int64_t texel[MAX_LEVEL_RUNS];
+};
+
+// Notes a line of steps first..last (n = last - first + 1 <= LEVEL_CHUNK) and says
+// whether its runs are ready to use.
+bool runs_for(LevelRuns& runs, uint64_t tex_step, int64_t first, int64_t last) {
+    if (runs.tex_step != tex_step || runs.first != first || runs.last != last) {
+        runs.tex_step = tex_step;
+        runs.first = first;
+        runs.last = last;
+        runs.agreeing = 0;
+        runs.made = false;
+    }
+    if (runs.agreeing < RUNS_AFTER_LINES) ++runs.agreeing;
+    if (!runs.made && runs.agreeing == RUNS_AFTER_LINES) {
+        runs.made = true;
+        runs.count = 0;
+        // offsets from the first step's texel: floor(k * tex_step / 256) - that of first,
+        // k * tex_step < 2^39
+        const int64_t n = last - first + 1;
+        const int64_t base = static_cast<int64_t>((static_cast<uint64_t>(first) * tex_step) >> 8);
+        int64_t previous = -2, count = 0;
+        for (int64_t i = 0; i < n; ++i) {
+            const int64_t x =
+                static_cast<int64_t>((static_cast<uint64_t>(first + i) * tex_step) >> 8) - base;
+            if (x != previous + 1) {
+                if (count == MAX_LEVEL_RUNS) return false; // count stays 0
+                runs.start[count] = static_cast<int32_t>(i);
+                runs.texel[count] = x;
+                ++count;
+            }
+            previous = x;
+        }
+        runs.start[count] = static_cast<int32_t>(n);
+        runs.count = static_cast<int32_t>(count);
+    }
+    return runs.made && runs.count > 0;
+}
+
 // Steps first..last of a level row run (slope 0: the minor coordinate never moves)
 // that lies wholly inside and fetches inside the source throughout: the images and the
-// video of an unrolled view. At one texel a step going right, each of the three rows
-// is a plain copy of the source row.
-uint32_t walk_level_row(const Walk& wk, const Run& run, const Cursor& c, int64_t first,
-                        int64_t last, uint32_t* dst, const uint32_t* src) {
-    const int64_t across = wk.across, major_move = wk.major_move;
-    const int64_t n = last - first + 1;
-    if (run.tex_step == 256 && major_move == 1) {
-        // Step k fetches row_base + tex_fraction / 256 + (k - first + 1), which
-        // tex_fraction < 256 keeps at row_base + (k - first + 1).
-        const uint32_t* from = src + (c.row_base + 1);
-        for (int64_t j = 0; j < 3; ++j)
-            std::copy(from, from + n, dst + (c.pos + 1 + j * across));
-        return from[n - 1];
+// video of an unrolled view. Step k shows texel texels + floor(k * tex_step / 256).
+// Across (x-major), it writes column major0 + major_dir * k of storage rows minor0 ..
+// minor0 + 2, leaving out the steps `again` names; upright, its row's three columns
+// minor0 .. minor0 + 2, all of them.
+uint32_t walk_level_row(const Walk& wk, const Run& run, int64_t first, int64_t last, uint32_t* dst,
+                        const uint32_t* src, const Rewritten& again, LevelRuns* runs) {
+    if (!wk.x_major) {
+        int64_t pos = (wk.major0 + wk.major_dir * first) * wk.width + wk.minor0;
+        uint32_t colour = 0;
+        for (int64_t k = first; k <= last; ++k, pos += wk.major_move) {
+            colour = src[texel_at(run, k)];
+            dst[pos] = colour;
+            dst[pos + 1] = colour;
+            dst[pos + 2] = colour;
+        }
+        return colour;
     }
-    int64_t pos = c.pos;
-    uint64_t tex_acc = c.tex_fraction;
+    const int64_t dir = wk.major_dir;
     const uint64_t tex_step = run.tex_step;
-    const int64_t row_base = c.row_base;
-    uint32_t colour = 0;
-    for (int64_t k = 0; k < n; ++k) {
-        pos += major_move;
-        tex_acc += tex_step;
-        colour = src[row_base + static_cast<int64_t>(tex_acc >> 8)];
-        dst[pos] = colour;
-        dst[pos + across] = colour;
-        dst[pos + 2 * across] = colour;
+    uint32_t buffer[LEVEL_CHUNK + RUN_BLOCK]; // room for the last run's last block
+    for (int64_t a = first; a <= last; a += LEVEL_CHUNK) {
+        const int64_t b = std::min(last, a + LEVEL_CHUNK - 1);
+        const int64_t n = b - a + 1;
+        // The chunk's texels from its lowest column on: step a + i at i going right, at
+        // n - 1 - i going left. acc = a * tex_step < 2^39 (a <= steps), fraction < 256,
+        // and i * tex_step <= 256 * src_width, so the sums cannot wrap; the first and
+        // last fetch lie inside, and the index only rises.
+        const uint64_t acc = static_cast<uint64_t>(a) * tex_step;
+        const uint32_t* from = src + (run.texels + static_cast<int64_t>(acc >> 8));
+        const uint64_t fraction = acc & 0xFF;
+        const uint32_t* texels = buffer;
+        // The blocks read up to RUN_BLOCK - 1 words past the last step's texel.
+        const bool by_runs =
+            runs != nullptr && tex_step != 256 && dir > 0 && n == last - first + 1 &&
+            texel_at(run, last) + RUN_BLOCK <= run.count && runs_for(*runs, tex_step, first, last);
+        if (tex_step == 256 && dir > 0) {
+            texels = from; // one texel a step: the source row itself (fraction never carries)
+        } else if (by_runs) {
+            for (int32_t r = 0; r < runs->count; ++r) {
+                const uint32_t* in = from + runs->texel[r];
+                uint32_t* out = buffer + runs->start[r];
+                for (int64_t t = 0; t < runs->start[r + 1] - runs->start[r]; t += RUN_BLOCK)
+                    std::memcpy(out + t, in + t, RUN_BLOCK * sizeof(uint32_t));
+            }
+        } else if (dir > 0) {
+            for (int64_t i = 0; i < n; ++i)
+                buffer[i] = from[(fraction + static_cast<uint64_t>(i) * tex_step) >> 8];
+        } else {
+            for (int64_t i = 0; i < n; ++i)
+                buffer[n - 1 - i] = from[(fraction + static_cast<uint64_t>(i) * tex_step) >> 8];
+        }
+        // Steps s..t of the chunk into row j: columns from that of the lower step, every
+        // one on the surface.
+        auto put = [&](int64_t s, int64_t t, int64_t j) {
+            if (s > t) return;
+            const int64_t low_step = dir > 0 ? s : t;
+            const int64_t offset = dir > 0 ? s - a : b - t;
+            std::copy(texels + offset, texels + offset + (t - s + 1),
+                      dst + ((wk.minor0 + j) * wk.width + wk.major0 + dir * low_step));
+        };
+        for (int64_t j = 0; j < 3; ++j) {
+            const int64_t lo = std::max(a, again.from[j]), hi = std::min(b, again.to[j]);
+            if (lo > hi) {
+                put(a, b, j);
+            } else {
+                put(a, lo - 1, j);
+                put(hi + 1, b, j);
+            }
+        }
     }
-    return colour;
+    return src[texel_at(run, last)];
 }
 
 template <RunMode MODE>
 uint32_t walk_range(const Walk& wk, const Run& run, int64_t first, int64_t last, bool clipped,
                     uint32_t* dst, const uint32_t* src, uint32_t colour) {
     if (first > last) return colour;
-    const Cursor c = cursor_after(wk, run, first - 1);
-    if (clipped) return walk_steps<MODE, true, true>(wk, run, c, first, last, dst, src, colour);
+    if (clipped)
+        return walk_steps<MODE, true, true>(wk, run, cursor_after(wk, run, first - 1), first, last,
+                                            dst, src, colour);
     // The texel index is monotone: the first and last fetch bound the rest.
     const bool fetch_inside =
         !run.outside && in_source(run, texel_at(run, first)) && in_source(run, texel_at(run, last));
     if (MODE == RunMode::row && fetch_inside && wk.slope16 == 0)
-        return walk_level_row(wk, run, c, first, last, dst, src);
+        return walk_level_row(wk, run, first, last, dst, src, Rewritten{}, nullptr);
+    const Cursor c = cursor_after(wk, run, first - 1);
     if (fetch_inside)
         return walk_steps<MODE, false, false>(wk, run, c, first, last, dst, src, colour);
     return walk_steps<MODE, false, true>(wk, run, c, first, last, dst, src, colour);
@@ -320,8 +440,9 @@ bool prepare_line(const DrawSurface& dst, int32_t x1, int32_t y1, int32_t x2, in
     wk.x_major = x_major;
     wk.steps = std::max<int64_t>(len, 1);
     // 65535, not 65536, stands for a slope of 1, so the minor axis moves at most once
-    // per step.
-    wk.slope16 = len == 0
+    // per step. A level or upright line (every line of an unrolled view's images) has
+    // slope 0 without the division.
+    wk.slope16 = len == 0 || minor_len == 0
                      ? 0u
                      : static_cast<uint32_t>(round_half_even(static_cast<double>(minor_len) /
                                                              static_cast<double>(len) * 65535.0));
@@ -428,6 +549,18 @@ void add_line_damage(DrawSurface& dst, const Line& line) {
                     static_cast<int32_t>(right + 1), static_cast<int32_t>(h - low_row)});
 }
 
+// After a line's visible steps, which left `colour`: the steps after the last visible
+// one may still fetch, and the line's damage is added. Returns the colour it leaves.
+uint32_t finish_line(DrawSurface& dst, const Line& line, const uint32_t* src, uint32_t colour) {
+    if (line.last < line.wk.steps) {
+        const int64_t fetched = last_fetching_step(line.run, line.wk.steps);
+        if (fetched > line.last)
+            colour = src[static_cast<std::size_t>(texel_at(line.run, fetched))];
+    }
+    add_line_damage(dst, line);
+    return colour;
+}
+
 // Walks one prepared line from `colour` (last_texel before it); returns the colour it
 // leaves.
 uint32_t walk_line(DrawSurface& dst, const Line& line, const uint32_t* src, uint32_t colour) {
@@ -449,14 +582,7 @@ uint32_t walk_line(DrawSurface& dst, const Line& line, const uint32_t* src, uint
         walk(line.inner_first, line.inner_last, false);
         walk(line.inner_last + 1, line.last, true);
     }
-    // The steps after the last visible one may still fetch.
-    if (line.last < line.wk.steps) {
-        const int64_t fetched = last_fetching_step(line.run, line.wk.steps);
-        if (fetched > line.last)
-            colour = src[static_cast<std::size_t>(texel_at(line.run, fetched))];
-    }
-    add_line_damage(dst, line);
-    return colour;
+    return finish_line(dst, line, src, colour);
 }
 
 // A band is walked in blocks of this many rows: every line of the band walks its
@@ -856,6 +982,91 @@ void mark_needed(std::span<const TexturedLine> lines, const bool* drawn, uint8_t
     }
 }
 
+// A row run's line that walk_range would walk with walk_level_row alone: level, every
+// visible step's three pixels on the surface and every visible fetch inside the source.
+bool level_inside(const Line& line) {
+    return line.first <= line.last && line.wk.x_major && line.wk.slope16 == 0 &&
+           line.inner_first == line.first && line.inner_last == line.last && !line.run.outside &&
+           in_source(line.run, texel_at(line.run, line.first)) &&
+           in_source(line.run, texel_at(line.run, line.last));
+}
+
+// The steps of `line` (level, x-major) whose pixels `next` writes again. Only a level
+// next line is looked at: its visible steps first..last write their columns in each of
+// its rows minor0 .. minor0 + 2 that lies on the surface, whatever they fetch.
+Rewritten rewritten_by(const Line& line, const Line& next) {
+    Rewritten again;
+    if (next.first > next.last || !next.wk.x_major || next.wk.slope16 != 0) return again;
+    const int64_t a = next.wk.major0 + next.wk.major_dir * next.first;
+    const int64_t b = next.wk.major0 + next.wk.major_dir * next.last;
+    const int64_t low = std::min(a, b), high = std::max(a, b);
+    // line's step k lies in column major0 + major_dir * k
+    const int64_t from = line.wk.major_dir > 0 ? low - line.wk.major0 : line.wk.major0 - high;
+    const int64_t to = line.wk.major_dir > 0 ? high - line.wk.major0 : line.wk.major0 - low;
+    for (int64_t j = 0; j < 3; ++j) {
+        const int64_t row = line.wk.minor0 + j;
+        if (row < next.wk.minor0 || row > next.wk.minor0 + 2) continue;
+        again.from[j] = from;
+        again.to[j] = to;
+    }
+    return again;
+}
+
+// Source rows are asked for this many lines ahead: one line's walk is too short for the
+// hardware to fetch its row ahead, and a frame often starts with its sources out of
+// cache (the overlay copies and whatever ran between frames evict them).
+constexpr std::size_t ROW_PREFETCH_LINES = 2;
+constexpr int64_t PIXELS_PER_CACHE_LINE = 16; // 64-byte lines
+
+// The texels a row run from `texels` may fetch: texels .. texels + src_width (step k
+// fetches texels + floor(k * tex_step / 256), and k * tex_step <= 256 * src_width), cut
+// to the source.
+void prefetch_row_run(const uint32_t* src, int64_t count, int64_t texels, int64_t src_width) {
+    if (texels < -count || texels >= count) return; // count < 2^62: the sum below cannot wrap
+    const int64_t first = std::max<int64_t>(texels, 0);
+    const int64_t last = std::min(texels + std::max<int64_t>(src_width, 0), count - 1);
+    for (int64_t i = first; i <= last; i += PIXELS_PER_CACHE_LINE)
+        prefetch(src, i);
+    prefetch(src, last);
+}
+
+// A batch of row runs, in order, from `colour`; returns the colour it leaves. Each line
+// is prepared before the one ahead of it is walked, so a level line inside leaves out
+// the pixels the next line writes again: every pixel keeps its last writer, which is
+// never left out (no line after it writes the pixel), and its colour.
+uint32_t walk_row_lines(DrawSurface& dst, std::span<const TexturedLine> lines,
+                        const SourceImage& image, uint32_t colour) {
+    const uint32_t* src = image.pixels.data();
+    const int64_t count = static_cast<int64_t>(image.pixels.size());
+    Line prepared[2];
+    bool drawn[2] = {false, false};
+    LevelRuns runs;
+    auto prepare = [&](std::size_t i, std::size_t slot) {
+        const TexturedLine& l = lines[i];
+        drawn[slot] = prepare_line(dst, l.x1, l.y1, l.x2, l.y2, image, l.texels, RunMode::row,
+                                   prepared[slot]);
+    };
+    if (!lines.empty()) prepare(0, 0);
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const std::size_t now = i & 1, ahead = now ^ 1;
+        drawn[ahead] = false;
+        if (i + 1 < lines.size()) prepare(i + 1, ahead);
+        if (i + ROW_PREFETCH_LINES < lines.size())
+            prefetch_row_run(src, count, lines[i + ROW_PREFETCH_LINES].texels, image.width);
+        if (!drawn[now]) continue;
+        const Line& line = prepared[now];
+        if (!level_inside(line)) {
+            colour = walk_line(dst, line, src, colour);
+            continue;
+        }
+        const Rewritten again = drawn[ahead] ? rewritten_by(line, prepared[ahead]) : Rewritten{};
+        colour =
+            walk_level_row(line.wk, line.run, line.first, line.last, dst.pixels, src, again, &runs);
+        colour = finish_line(dst, line, src, colour);
+    }
+    return colour;
+}
+
 } // namespace
 
 void draw_textured_line(RasterState& raster, DrawSurface& dst, int32_t x1, int32_t y1, int32_t x2,
@@ -867,6 +1078,10 @@ void draw_textured_line(RasterState& raster, DrawSurface& dst, int32_t x1, int32
 
 void draw_textured_lines(RasterState& raster, DrawSurface& dst, std::span<const TexturedLine> lines,
                          const SourceImage& image, RunMode mode) {
+    if (mode == RunMode::row) {
+        raster.last_texel = walk_row_lines(dst, lines, image, raster.last_texel);
+        return;
+    }
     const uint32_t* src = image.pixels.data();
     while (!lines.empty()) {
         const std::size_t n = std::min(lines.size(), MAX_BAND_LINES);

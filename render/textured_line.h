@@ -39,7 +39,9 @@ constexpr std::size_t MAX_BAND_LINES = 128;
 // Draws the lines in order with exactly the pixels, damage and last_texel that
 // draw_textured_line gives one after another. Neighbouring column runs that go down
 // the rows in one direction are walked together, row by row, which keeps each
-// surface row and source row in cache while every line of the band passes it.
+// surface row and source row in cache while every line of the band passes it. Row
+// runs are walked one by one, a level one leaving out the pixels that the next line
+// writes again (a quad's rows overlap by two of their three).
 void draw_textured_lines(RasterState& raster, DrawSurface& dst, std::span<const TexturedLine> lines,
                          const SourceImage& src, RunMode mode);
 

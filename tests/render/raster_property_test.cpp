@@ -221,6 +221,81 @@ TEST(RasterProperty, TexturedLinesInABatchEqualTheLinesOneAfterAnother) {
     }
 }
 
+// Row runs in a batch draw exactly what they draw one after another, though a level
+// line leaves out what the next line writes again and takes its texels in runs made
+// once for lines that agree on their steps. The batches are stacks of level lines as a
+// quad's are (each a row or a few on, up or down, often of one length), with the next
+// line now and then shorter, longer, moved, going the other way, slanted, partly off
+// the surface, fetching outside the source, failing to project or starting a stack
+// elsewhere. The source is exactly its size, so a read past it shows under ASan.
+TEST(RasterProperty, RowRunsInABatchEqualTheLinesOneAfterAnother) {
+    Random r(0x5EED0009);
+    for (int batch = 0; batch < 600; ++batch) {
+        const bool wide = r.chance(10); // lines of more than one buffer's worth of steps
+        const int32_t w = static_cast<int32_t>(wide ? r.between(1030, 1300) : r.between(1, 80));
+        const int32_t h = static_cast<int32_t>(r.between(1, 48));
+        const int32_t sw = static_cast<int32_t>(wide ? r.between(200, 1400) : r.between(1, 60));
+        const int32_t sh = static_cast<int32_t>(r.between(3, 30));
+        std::vector<uint32_t> src(static_cast<std::size_t>(sw) * sh);
+        for (std::size_t i = 0; i < src.size(); ++i)
+            src[i] = GuardedSource::texel_value(i);
+        const SourceImage image{.pixels = src, .width = sw, .height = sh};
+        const int64_t count = static_cast<int64_t>(src.size());
+        GuardedSurface one(w, h), together(w, h);
+
+        const std::size_t n = static_cast<std::size_t>(r.between(1, 3 * h + 8));
+        std::vector<TexturedLine> lines(n);
+        int32_t x1 = 0, x2 = 0, y = 0, row = 0, dy = 1;
+        auto restart = [&] {
+            x1 = static_cast<int32_t>(r.between(-6, w + 2));
+            // often as many steps as the source has texels, or one more or fewer
+            const int64_t len = r.chance(30) ? sw + r.between(-1, 1) : r.between(0, 2 * w);
+            x2 = static_cast<int32_t>(x1 + (r.chance(15) ? -len : len));
+            y = static_cast<int32_t>(r.between(-4, h + 4));
+            row = static_cast<int32_t>(r.between(0, sh - 1));
+            dy = r.chance(80) ? 1 : -1;
+        };
+        restart();
+        for (std::size_t i = 0; i < n; ++i) {
+            TexturedLine& l = lines[i];
+            const int64_t kind = r.between(0, 99);
+            if (kind < 4) restart(); // another quad
+            int32_t a = x1, b = x2;
+            if (kind >= 4 && kind < 14) { // this line shorter, longer or moved
+                a = static_cast<int32_t>(a + r.between(-2, 2));
+                b = static_cast<int32_t>(b + r.between(-2, 2));
+            }
+            if (kind >= 14 && kind < 17) std::swap(a, b); // the other way
+            l = {a, y, b, y, int64_t{row} * sw};
+            if (kind >= 17 && kind < 21) l.y2 = static_cast<int32_t>(y + r.between(-3, 3));
+            if (kind >= 21 && kind < 24) l.texels = r.between(-2 * count, 2 * count);
+            if (kind >= 24 && kind < 26) l.texels = count - r.between(0, sw); // the last texels
+            if (kind == 26) l.x2 = FAILED_COORDINATE;
+            if (kind == 27)
+                l = {r.coordinate(w), r.coordinate(h), r.coordinate(w), r.coordinate(h),
+                     r.between(-count, 2 * count)};
+            y += dy * static_cast<int32_t>(r.chance(70) ? 1 : r.between(0, 3));
+            row = row > 0 ? row - 1 : sh - 1;
+        }
+        RasterState raster_one, raster_together;
+        raster_one.last_texel = raster_together.last_texel = 0x00777777;
+        one.surface.clear_damage();
+        together.surface.clear_damage();
+        for (const TexturedLine& l : lines)
+            draw_textured_line(raster_one, one.surface, l.x1, l.y1, l.x2, l.y2, image, l.texels,
+                               RunMode::row);
+        draw_textured_lines(raster_together, together.surface, lines, image, RunMode::row);
+        ASSERT_TRUE(together.bands_intact()) << "batch " << batch;
+        ASSERT_EQ(raster_together.last_texel, raster_one.last_texel) << "batch " << batch;
+        ASSERT_EQ(together.surface.damage, one.surface.damage) << "batch " << batch;
+        for (int32_t py = 0; py < h; ++py)
+            for (int32_t px = 0; px < w; ++px)
+                ASSERT_EQ(together.at(px, py), one.at(px, py))
+                    << "batch " << batch << " of " << n << " lines on " << w << "x" << h << ", at "
+                    << px << "," << py;
+    }
+}
+
 TEST(RasterProperty, QuadMapperStaysInsideTheBackBufferAndSource) {
     Random r(0x5EED0002);
     for (int i = 0; i < CASES; ++i) {
