@@ -70,6 +70,8 @@ constexpr View VIEWS[] = {
     {"turned right half", -0.3, 1200, 20000, TurnSide::right},
     {"back facing", std::numbers::pi, 1024, 0, TurnSide::left},
     {"back facing, turned", std::numbers::pi + 0.2, 900, 15000, TurnSide::left},
+    {"back facing, the curl past the sheet's side", std::numbers::pi - 0.8, 900, 25000,
+     TurnSide::left},
     {"very close: past the screen", 0.1, 400, 0, TurnSide::left},
     {"edge on", std::numbers::pi / 2, 1024, 0, TurnSide::left},
     {"far again", 0.0, 20000, 3000, TurnSide::right},
