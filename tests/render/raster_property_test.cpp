@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <gtest/gtest.h>
 #include <random>
+#include <span>
 #include <vector>
 
 namespace zembrik {
@@ -150,6 +151,27 @@ TEST(RasterProperty, TexturedLinesOnASurfaceEqualALargerSurfaceCropped) {
     }
 }
 
+// The lines drawn as one batch onto `together` and one after another onto `one`, both
+// fresh: the same pixels, damage and last_texel, and nothing outside the surface.
+void expect_batch_as_lines(std::span<const TexturedLine> lines, const SourceImage& image,
+                           RunMode mode, GuardedSurface& one, GuardedSurface& together) {
+    RasterState raster_one, raster_together;
+    raster_one.last_texel = raster_together.last_texel = 0x00777777;
+    one.surface.clear_damage();
+    together.surface.clear_damage();
+    for (const TexturedLine& l : lines)
+        draw_textured_line(raster_one, one.surface, l.x1, l.y1, l.x2, l.y2, image, l.texels, mode);
+    draw_textured_lines(raster_together, together.surface, lines, image, mode);
+    ASSERT_TRUE(together.bands_intact());
+    ASSERT_EQ(raster_together.last_texel, raster_one.last_texel);
+    ASSERT_EQ(together.surface.damage, one.surface.damage);
+    const int32_t w = one.surface.width, h = one.surface.height;
+    for (int32_t y = 0; y < h; ++y)
+        for (int32_t x = 0; x < w; ++x)
+            ASSERT_EQ(together.at(x, y), one.at(x, y))
+                << lines.size() << " lines on " << w << "x" << h << ", at " << x << "," << y;
+}
+
 // A batch draws exactly what its lines draw one after another: the same pixels, the
 // same damage and the same last_texel. The batches are mostly curl-like bands of
 // neighbouring column runs down (or up) the rows, cut at the surface's sides, top and
@@ -202,22 +224,8 @@ TEST(RasterProperty, TexturedLinesInABatchEqualTheLinesOneAfterAnother) {
             if (r.chance(3)) l.texels = r.between(-3 * count, -1);
             l.texels += offset;
         }
-        RasterState raster_one, raster_together;
-        raster_one.last_texel = raster_together.last_texel = 0x00777777;
-        one.surface.clear_damage();
-        together.surface.clear_damage();
-        for (const TexturedLine& l : lines)
-            draw_textured_line(raster_one, one.surface, l.x1, l.y1, l.x2, l.y2, image, l.texels,
-                               mode);
-        draw_textured_lines(raster_together, together.surface, lines, image, mode);
-        ASSERT_TRUE(together.bands_intact()) << "batch " << batch;
-        ASSERT_EQ(raster_together.last_texel, raster_one.last_texel) << "batch " << batch;
-        ASSERT_EQ(together.surface.damage, one.surface.damage) << "batch " << batch;
-        for (int32_t y = 0; y < h; ++y)
-            for (int32_t x = 0; x < w; ++x)
-                ASSERT_EQ(together.at(x, y), one.at(x, y))
-                    << "batch " << batch << " of " << n << " lines on " << w << "x" << h << ", at "
-                    << x << "," << y;
+        ASSERT_NO_FATAL_FAILURE(expect_batch_as_lines(lines, image, mode, one, together))
+            << "batch " << batch;
     }
 }
 
@@ -277,22 +285,8 @@ TEST(RasterProperty, RowRunsInABatchEqualTheLinesOneAfterAnother) {
             y += dy * static_cast<int32_t>(r.chance(70) ? 1 : r.between(0, 3));
             row = row > 0 ? row - 1 : sh - 1;
         }
-        RasterState raster_one, raster_together;
-        raster_one.last_texel = raster_together.last_texel = 0x00777777;
-        one.surface.clear_damage();
-        together.surface.clear_damage();
-        for (const TexturedLine& l : lines)
-            draw_textured_line(raster_one, one.surface, l.x1, l.y1, l.x2, l.y2, image, l.texels,
-                               RunMode::row);
-        draw_textured_lines(raster_together, together.surface, lines, image, RunMode::row);
-        ASSERT_TRUE(together.bands_intact()) << "batch " << batch;
-        ASSERT_EQ(raster_together.last_texel, raster_one.last_texel) << "batch " << batch;
-        ASSERT_EQ(together.surface.damage, one.surface.damage) << "batch " << batch;
-        for (int32_t py = 0; py < h; ++py)
-            for (int32_t px = 0; px < w; ++px)
-                ASSERT_EQ(together.at(px, py), one.at(px, py))
-                    << "batch " << batch << " of " << n << " lines on " << w << "x" << h << ", at "
-                    << px << "," << py;
+        ASSERT_NO_FATAL_FAILURE(expect_batch_as_lines(lines, image, RunMode::row, one, together))
+            << "batch " << batch;
     }
 }
 

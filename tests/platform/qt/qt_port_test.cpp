@@ -105,6 +105,22 @@ class QtPortTest : public testing::Test {
     }
     // Runs the event loop until the events have called post_quit.
     int32_t run_until_quit() { return port.run_event_loop(); }
+    // The overlay window on the screen.
+    static OverlayWindow* shown_overlay() {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* o = dynamic_cast<OverlayWindow*>(w); o != nullptr && o->isVisible()) return o;
+        return nullptr;
+    }
+    // An overlay of the frame's size, the frame filled with one colour, whose paints
+    // present the frame with `changed` (read at each paint): shown, painted once.
+    OverlayWindow* show_frame_overlay(DrawSurface& frame, uint32_t colour, const Rect& changed) {
+        port.create_overlay({0, 0, frame.width, frame.height});
+        std::fill(frame.pixels, frame.pixels + frame.pixel_count(), colour);
+        events.on_paint = [&] { port.present(frame, frame.width, frame.height, changed); };
+        QApplication::processEvents();
+        port.repaint(WindowRole::overlay);
+        return shown_overlay();
+    }
 };
 
 TEST_F(QtPortTest, RepaintOfTheOverlayPaintsBeforeItReturnsAndShowsThePresentedFrame) {
@@ -139,9 +155,7 @@ TEST_F(QtPortTest, EveryFrameGoesIntoTheSamePicture) {
     create_surface(frame, 32, 16);
     events.on_paint = [&] { port.present(frame, 32, 16, {0, 0, 32, 16}); };
     QApplication::processEvents(); // shown and exposed
-    OverlayWindow* overlay = nullptr;
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* o = dynamic_cast<OverlayWindow*>(w); o != nullptr && o->isVisible()) overlay = o;
+    OverlayWindow* overlay = shown_overlay();
     ASSERT_NE(overlay, nullptr);
     port.repaint(WindowRole::overlay);
     const uchar* bits = overlay->picture().constBits();
@@ -155,17 +169,10 @@ TEST_F(QtPortTest, EveryFrameGoesIntoTheSamePicture) {
 }
 
 TEST_F(QtPortTest, APresentCopiesOnlyTheChangedRectangleAndTheRepaintShowsIt) {
-    port.create_overlay({0, 0, 40, 30});
     DrawSurface frame;
     create_surface(frame, 40, 30);
-    std::fill(frame.pixels, frame.pixels + frame.pixel_count(), 0x00112233u);
     Rect changed{0, 0, 40, 30};
-    events.on_paint = [&] { port.present(frame, 40, 30, changed); };
-    QApplication::processEvents();
-    port.repaint(WindowRole::overlay);
-    OverlayWindow* overlay = nullptr;
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* o = dynamic_cast<OverlayWindow*>(w); o != nullptr && o->isVisible()) overlay = o;
+    OverlayWindow* overlay = show_frame_overlay(frame, 0x00112233u, changed);
     ASSERT_NE(overlay, nullptr);
 
     // The whole frame turns white, but only columns 5..11 of rows 3..8 are said to change
@@ -200,17 +207,10 @@ QImage backing_store_pixels(OverlayWindow& overlay) {
 }
 
 TEST_F(QtPortTest, TheWindowShowsTheWholeFrameWhereverOnlyPartOfItDiffered) {
-    port.create_overlay({0, 0, 40, 30});
     DrawSurface frame;
     create_surface(frame, 40, 30);
-    std::fill(frame.pixels, frame.pixels + frame.pixel_count(), 0x00112233u);
     Rect changed{0, 0, 40, 30};
-    events.on_paint = [&] { port.present(frame, 40, 30, changed); };
-    QApplication::processEvents();
-    port.repaint(WindowRole::overlay);
-    OverlayWindow* overlay = nullptr;
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* o = dynamic_cast<OverlayWindow*>(w); o != nullptr && o->isVisible()) overlay = o;
+    OverlayWindow* overlay = show_frame_overlay(frame, 0x00112233u, changed);
     ASSERT_NE(overlay, nullptr);
 
     // Frames that differ from the last one in a few pixels of a larger changed
@@ -242,17 +242,10 @@ TEST_F(QtPortTest, TheWindowShowsTheWholeFrameWhereverOnlyPartOfItDiffered) {
 }
 
 TEST_F(QtPortTest, AWholeChangedRectangleShowsEverythingAgainThoughNothingDiffers) {
-    port.create_overlay({0, 0, 24, 16});
     DrawSurface frame;
     create_surface(frame, 24, 16);
-    std::fill(frame.pixels, frame.pixels + frame.pixel_count(), 0x00445566u);
     Rect changed{0, 0, 24, 16};
-    events.on_paint = [&] { port.present(frame, 24, 16, changed); };
-    QApplication::processEvents();
-    port.repaint(WindowRole::overlay);
-    OverlayWindow* overlay = nullptr;
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* o = dynamic_cast<OverlayWindow*>(w); o != nullptr && o->isVisible()) overlay = o;
+    OverlayWindow* overlay = show_frame_overlay(frame, 0x00445566u, changed);
     ASSERT_NE(overlay, nullptr);
     // The window loses what it showed, behind the picture's back.
     QBackingStore* store = overlay->backingStore();
