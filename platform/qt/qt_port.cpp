@@ -24,6 +24,10 @@
 
 namespace zembrik::qt {
 
+// Presents that copy without comparing after one that found three quarters or more of
+// its rectangle changed; a still view is back to copying only what differs by the next.
+constexpr int32_t PLAIN_PRESENTS_AFTER_MOTION = 8;
+
 QtPort::QtPort(BitmapLibrary& bitmaps, ClipDecoder& decoder)
     : bitmaps_(bitmaps), decoder_(decoder), icon_(make_app_icon()) {
     clock_.start();
@@ -209,11 +213,22 @@ void QtPort::present(const DrawSurface& back_buffer, int32_t width, int32_t heig
     // The whole overlay changed: the window may have lost what it showed, so all of it
     // goes out again. A smaller rectangle lies on a window that shows the picture, and
     // only what differs from the picture there need go out.
-    const bool whole = clipped_to(changed, picture.width(), picture.height()) ==
-                       rect_at(0, 0, picture.width(), picture.height());
-    overlay_->picture_changed(
-        whole ? copy_surface_to_image(back_buffer, width, height, changed, picture)
-              : update_image_from_surface(back_buffer, width, height, changed, picture));
+    const Rect part = clipped_to(changed, picture.width(), picture.height());
+    const bool whole = part == rect_at(0, 0, picture.width(), picture.height());
+    // A view in motion differs almost everywhere in its rectangle, frame after frame: once
+    // the compare finds that, the next few presents copy without it.
+    const bool compare = !whole && plain_presents_left_ == 0;
+    if (plain_presents_left_ > 0) --plain_presents_left_;
+    if (!compare) {
+        overlay_->picture_changed(
+            copy_surface_to_image(back_buffer, width, height, changed, picture));
+        return;
+    }
+    const QRect differed = update_image_from_surface(back_buffer, width, height, changed, picture);
+    if (int64_t{differed.width()} * differed.height() * 4 >=
+        int64_t{part.width()} * part.height() * 3)
+        plain_presents_left_ = PLAIN_PRESENTS_AFTER_MOTION;
+    overlay_->picture_changed(differed);
 }
 
 QWidget* QtPort::window_of(WindowRole window) {

@@ -100,6 +100,7 @@ class QtPort final : public Port {
 
     std::unique_ptr<OverlayWindow> overlay_;
     Rect overlay_rect_;
+    int32_t plain_presents_left_ = 0; // presents to copy without comparing first
     QImage snapshot_; // the screen under the overlay, taken before it showed anything
     bool snapshot_warned_ = false;
 

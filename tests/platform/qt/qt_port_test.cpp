@@ -241,6 +241,34 @@ TEST_F(QtPortTest, TheWindowShowsTheWholeFrameWhereverOnlyPartOfItDiffered) {
     }
 }
 
+TEST_F(QtPortTest, TheWindowFollowsFramesInMotionAndAfterTheyStop) {
+    DrawSurface frame;
+    create_surface(frame, 40, 30);
+    Rect changed{0, 0, 40, 30};
+    OverlayWindow* overlay = show_frame_overlay(frame, 0x00112233u, changed);
+    ASSERT_NE(overlay, nullptr);
+    // Frames whose rectangle changes everywhere (a spinning sheet), then still frames
+    // in which one pixel of it changes: the window shows each one exactly.
+    changed = {4, 4, 36, 26};
+    for (int32_t i = 0; i < 24; ++i) {
+        const bool moving = i < 12;
+        for (int32_t y = 0; y < 30; ++y)
+            for (int32_t x = 0; x < 40; ++x) {
+                const bool inside = x >= 4 && x < 36 && y >= 4 && y < 26;
+                uint32_t value = 0x00112233u;
+                if (inside && moving) value = 0x00010101u * static_cast<uint32_t>(i + x + y);
+                if (inside && !moving && x == 5 + i && y == 10) value = 0x00FFFFFFu;
+                frame.pixels[storage_index(40, 30, x, y)] = value;
+            }
+        port.repaint(WindowRole::overlay);
+        const QImage shown = backing_store_pixels(*overlay);
+        for (int32_t y = 0; y < 30; ++y)
+            for (int32_t x = 0; x < 40; ++x)
+                ASSERT_EQ(shown.pixel(x, y) & 0xFFFFFFu, frame.pixels[storage_index(40, 30, x, y)])
+                    << "frame " << i << " at " << x << "," << y;
+    }
+}
+
 TEST_F(QtPortTest, AWholeChangedRectangleShowsEverythingAgainThoughNothingDiffers) {
     DrawSurface frame;
     create_surface(frame, 24, 16);
