@@ -3,6 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <string>
+
+#ifdef _WIN32
+#include <process.h>
+#else
+#include <unistd.h>
+#endif
 
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #include <stb_image_write.h>
@@ -11,6 +18,14 @@ namespace zembrik::test {
 namespace {
 
 namespace fs = std::filesystem;
+
+int process_id() {
+#ifdef _WIN32
+    return _getpid();
+#else
+    return static_cast<int>(::getpid());
+#endif
+}
 
 void append_bytes(void* context, void* data, int size) {
     auto* out = static_cast<std::vector<uint8_t>*>(context);
@@ -53,8 +68,9 @@ std::vector<uint8_t> encode_picture(PictureKind kind, int32_t width, int32_t hei
 
 AuthorFolder::AuthorFolder() {
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    std::string name =
-        std::string("zembrik-author-") + info->test_suite_name() + "-" + info->name();
+    // The process id too: two test runs at once (two build trees) must not share it.
+    std::string name = std::string("zembrik-author-") + info->test_suite_name() + "-" +
+                       info->name() + "-" + std::to_string(process_id());
     for (char& c : name)
         if (c == '/') c = '_';
     dir_ = fs::temp_directory_path() / name;
