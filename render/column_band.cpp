@@ -1,0 +1,388 @@
+#include "render/column_band.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+
+namespace zembrik::line_walk {
+
+namespace {
+
+// A band is walked in blocks of this many rows: every line of the band walks its
+// steps in one block before any line goes on to the next, so the block's surface and
+// source rows stay in the first-level cache while the band's lines pass them.
+constexpr int64_t BAND_BLOCK_ROWS = 8;
+// While a block is walked, the next block's rows are asked for at every this many
+// lines of the band (the surface rows of 16 neighbouring columns share a cache line).
+constexpr std::size_t BAND_PREFETCH_LINES = 16;
+
+// What every line of a band shares: one surface, one source, one row direction.
+struct BandShared {
+    int64_t major_move; // one storage row, up or down
+    int64_t width;      // of the surface: the extent of the minor (column) axis
+    int64_t divisor;
+    int64_t src_width;
+    uint64_t count;
+    uint32_t* pixels;
+    const uint32_t* src;
+};
+
+// One line of a band: its walk state after the steps walked so far, and the ranges
+// that decide how its next steps may be walked.
+struct BandLine {
+    int64_t pos, minor, texel, remainder;
+    uint32_t fraction, colour;
+    int64_t next, last;              // the next step to walk; the last visible one
+    int64_t t_base;                  // the band's row counter at step k is t_base + k
+    int64_t inner_first, inner_last; // steps with all three pixels on the surface
+    int64_t fetch_first, fetch_last; // steps whose fetch lies inside the source
+    int64_t minor_move, row_jump, rest;
+    int64_t rows_per_step; // the texel's mean fall a step, for prefetching
+    uint32_t slope16;
+    // The columns of its three that later lines leave, 0..2: the row walk writes only
+    // those; the block walk writes all three, which the later lines overwrite anyway.
+    int32_t write_from, write_last;
+    bool outside;
+};
+
+// n steps of a column run down the rows, from b's state, which it leaves after them.
+// CHECKED tests each pixel against the surface's columns and each fetch against the
+// source, as the clipped walk does; without it the steps are known to need neither.
+template <bool CHECKED> void band_steps(BandLine& b, int64_t n, const BandShared& sh) {
+    int64_t pos = b.pos, minor = b.minor, texel = b.texel, remainder = b.remainder;
+    uint32_t fraction = b.fraction, colour = b.colour;
+    const int64_t major_move = sh.major_move, minor_move = b.minor_move;
+    const int64_t row_jump = b.row_jump, rest = b.rest, divisor = sh.divisor;
+    const int64_t moved_step = minor_move + major_move;
+    const int64_t carried_jump = row_jump + sh.src_width;
+    const uint32_t slope16 = b.slope16;
+    uint32_t* pixels = sh.pixels;
+    const uint32_t* src = sh.src;
+    for (int64_t i = 0; i < n; ++i) {
+        // Selects rather than products, so each accumulator's chain from one step to
+        // the next stays a couple of cycles long.
+        fraction += slope16;
+        const bool moved = fraction >> 16 != 0; // at most once: slope16 < 2^16
+        fraction &= 0xFFFF;
+        pos += moved ? moved_step : major_move;
+        minor += moved ? minor_move : 0;
+        remainder += rest;
+        const bool carry = remainder >= divisor;
+        remainder = carry ? remainder - divisor : remainder;
+        texel -= carry ? carried_jump : row_jump;
+        if constexpr (CHECKED) {
+            if (!b.outside && static_cast<uint64_t>(texel) < sh.count) colour = src[texel];
+            for (int64_t j = 0; j < 3; ++j)
+                if (static_cast<uint64_t>(minor + j) < static_cast<uint64_t>(sh.width))
+                    pixels[pos + j] = colour;
+        } else {
+            colour = src[texel];
+            pixels[pos] = colour;
+            pixels[pos + 1] = colour;
+            pixels[pos + 2] = colour;
+        }
+    }
+    b.pos = pos;
+    b.minor = minor;
+    b.texel = texel;
+    b.remainder = remainder;
+    b.fraction = fraction;
+    b.colour = colour;
+}
+
+// Upright column runs (slope16 0: every step of a line lies in its start column) whose
+// walk fits 32-bit sums: the texels of the steps walked, the remainder sums
+// (remainder + rest < 2 * divisor <= 2^31) and the band rows.
+constexpr int64_t UPRIGHT_LIMIT = int64_t{1} << 30;
+
+// An upright band in flat 32-bit arrays, entry i for its i-th walked line, walked a
+// band row at a time. Band row t is step t - t_base of a line; its storage row is
+// row_dir * t, on the surface for every visible step, so |t| < 2^31.
+struct UprightBand {
+    // The texel of each line's step in band row t is texel[t & 1]: the sums for the next
+    // row go to the other half while this row's pixels are written.
+    int32_t texel[2][MAX_BAND_LINES];  // -2^30..2^30
+    int32_t remainder[MAX_BAND_LINES]; // 0..divisor - 1, after the sums done so far
+    // Fixed for the line.
+    int32_t rest[MAX_BAND_LINES];                            // 0..divisor - 1
+    int32_t row_jump[MAX_BAND_LINES];                        // texel fall of a step without a carry
+    int32_t t_first[MAX_BAND_LINES], t_last[MAX_BAND_LINES]; // rows of visible steps
+    int32_t fast_first[MAX_BAND_LINES], fast_last[MAX_BAND_LINES]; // rows needing no test
+    int32_t column[MAX_BAND_LINES];      // its first written column, -2^30..2^30
+    int32_t write_count[MAX_BAND_LINES]; // columns written from there: 1..3
+    // A step whose fetch falls outside the source repeats the line's last fetch: none
+    // yet before its fetching steps (the colour it starts from), the last of them after.
+    int32_t t_fetched[MAX_BAND_LINES]; // the row of its last fetching step (INT32_MAX: none)
+    uint32_t start_colour[MAX_BAND_LINES], fetched_colour[MAX_BAND_LINES];
+    // The lines in runs of one write count, in order: lines run_start[r]..run_start[r +
+    // 1] - 1 write run_count[r] columns each.
+    std::size_t runs;
+    std::size_t run_start[MAX_BAND_LINES + 1];
+    int32_t run_count[MAX_BAND_LINES];
+};
+
+// The texel sums of every line for band row t into texel[t & 1], from those of row
+// t - 1; a line without a step in row t keeps its texel (ALL: every line has one).
+// Free of branches, so the loop runs several lines at once.
+template <bool ALL>
+void upright_sums(UprightBand& u, std::size_t m, int64_t t, int32_t divisor, int32_t src_width) {
+    const int32_t t32 = static_cast<int32_t>(t);
+    const int32_t* from = u.texel[(t - 1) & 1];
+    int32_t* to = u.texel[t & 1];
+    for (std::size_t i = 0; i < m; ++i) {
+        const int32_t on =
+            ALL ? -1 : -static_cast<int32_t>(t32 >= u.t_first[i] && t32 <= u.t_last[i]);
+        const int32_t remainder = u.remainder[i] + (u.rest[i] & on);
+        const int32_t carry = -static_cast<int32_t>(remainder >= divisor); // 0 or -1
+        u.remainder[i] = remainder - (divisor & carry);
+        to[i] = from[i] - ((u.row_jump[i] + (src_width & carry)) & on);
+    }
+}
+
+// The step at band row t of upright line i that may lie partly off the surface or fetch
+// outside the source: each pixel and the fetch are tested.
+void upright_tested_step(const UprightBand& u, std::size_t i, int64_t t, int64_t count,
+                         int64_t width, uint32_t* row, const uint32_t* src) {
+    const int64_t texel = u.texel[t & 1][i];
+    const uint32_t colour = texel >= 0 && texel < count ? src[texel]
+                            : t > u.t_fetched[i]        ? u.fetched_colour[i]
+                                                        : u.start_colour[i];
+    for (int64_t c = u.column[i], end = c + u.write_count[i]; c < end; ++c)
+        if (static_cast<uint64_t>(c) < static_cast<uint64_t>(width)) row[c] = colour;
+}
+
+// Row by row, no line's fetches follow a stride the hardware could see: each asks for
+// the texel this many source rows on, about as many band rows ahead.
+constexpr int64_t UPRIGHT_PREFETCH_ROWS = 12;
+
+// Lines first..last - 1 of a row in which every line takes a step that needs no test,
+// each writing N columns.
+template <int N>
+void upright_run(uint32_t* row, const uint32_t* src, const int32_t* texel, const int32_t* column,
+                 std::size_t first, std::size_t last, int64_t ahead) {
+    for (std::size_t i = first; i < last; ++i) {
+        const uint32_t colour = src[texel[i]];
+        prefetch(src, texel[i] - ahead);
+        for (int j = 0; j < N; ++j)
+            row[column[i] + j] = colour;
+    }
+}
+
+// Walks the band's lines row by row, the lines in their order within each row (each
+// pixel's writes keep the lines' order, as in walk_band): a line's own column would
+// put all its rows in one cache set (the surface's row stride is a power of two), a
+// row keeps them on a few neighbouring cache lines.
+void walk_upright_band(DrawSurface& dst, UprightBand& u, std::size_t m, int64_t t_low,
+                       int64_t t_high, int64_t row_dir, int64_t divisor, int64_t src_width,
+                       int64_t count, const uint32_t* src) {
+    const int64_t width = dst.width;
+    const int32_t d = static_cast<int32_t>(divisor), sw = static_cast<int32_t>(src_width);
+    const int64_t ahead = UPRIGHT_PREFETCH_ROWS * src_width;
+    // The rows in which every line takes a step that needs no test (none when
+    // all_first > all_last): most of a curl's.
+    int64_t all_first = t_low, all_last = t_high;
+    for (std::size_t i = 0; i < m; ++i) {
+        all_first = std::max<int64_t>(all_first, u.fast_first[i]);
+        all_last = std::min<int64_t>(all_last, u.fast_last[i]);
+    }
+    const auto sums = [&](int64_t t) {
+        if (t >= all_first && t <= all_last)
+            upright_sums<true>(u, m, t, d, sw);
+        else
+            upright_sums<false>(u, m, t, d, sw);
+    };
+    sums(t_low);
+    for (int64_t t = t_low; t <= t_high; ++t) {
+        if (t < t_high) sums(t + 1);
+        const int32_t* texel = u.texel[t & 1];
+        uint32_t* row = dst.pixels + row_dir * t * width;
+        if (t >= all_first && t <= all_last) {
+            for (std::size_t r = 0; r < u.runs; ++r) {
+                const std::size_t first = u.run_start[r], last = u.run_start[r + 1];
+                if (u.run_count[r] == 1)
+                    upright_run<1>(row, src, texel, u.column, first, last, ahead);
+                else if (u.run_count[r] == 2)
+                    upright_run<2>(row, src, texel, u.column, first, last, ahead);
+                else
+                    upright_run<3>(row, src, texel, u.column, first, last, ahead);
+            }
+            continue;
+        }
+        for (std::size_t i = 0; i < m; ++i) {
+            if (t < u.fast_first[i] || t > u.fast_last[i]) {
+                if (t >= u.t_first[i] && t <= u.t_last[i])
+                    upright_tested_step(u, i, t, count, width, row, src);
+                continue;
+            }
+            const uint32_t colour = src[texel[i]];
+            for (int64_t j = 0; j < u.write_count[i]; ++j)
+                row[u.column[i] + j] = colour;
+        }
+    }
+}
+
+} // namespace
+
+void walk_band(DrawSurface& dst, const Line* lines, const uint8_t* needed,
+               const uint32_t* start_colours, std::size_t n, const uint32_t* src) {
+    BandLine band[MAX_BAND_LINES];
+    uint32_t fetched_colours[MAX_BAND_LINES]; // of each line's last fetching step
+    std::size_t m = 0;
+    int64_t t_low = INT64_MAX, t_high = INT64_MIN;
+    const int64_t row_dir = lines[0].wk.major_dir;
+    bool upright = true;
+    for (std::size_t i = 0; i < n; ++i) {
+        const Line& line = lines[i];
+        if (line.first > line.last || needed[i] == 0) continue;
+        const Cursor c = cursor_after(line.wk, line.run, line.first - 1);
+        BandLine& b = band[m++];
+        b.pos = c.pos;
+        b.minor = c.minor;
+        b.texel = c.texel;
+        b.remainder = c.remainder;
+        b.fraction = c.slope_fraction;
+        b.colour = start_colours[i];
+        b.next = line.first;
+        b.last = line.last;
+        b.t_base = row_dir * line.wk.major0;
+        b.inner_first = line.inner_first;
+        b.inner_last = line.inner_last;
+        // The fetches inside the source form one range, as the texel falls with k.
+        b.fetch_last = last_fetching_step(line.run, line.wk.steps);
+        b.fetch_first =
+            b.fetch_last > 0 && in_source(line.run, texel_at(line.run, 1)) ? 1 : INT64_MAX;
+        b.minor_move = line.wk.minor_move;
+        b.row_jump = line.run.column_step / line.run.divisor * line.run.src_width;
+        b.rest = line.run.column_step % line.run.divisor;
+        // rest / divisor of a row, that is rest / 256 texels, on top of the whole rows
+        b.rows_per_step = b.row_jump + b.rest / 256;
+        b.slope16 = line.wk.slope16;
+        b.outside = line.run.outside;
+        // The columns later lines leave: one range, the ends of the three.
+        b.write_from = needed[i] & 1 ? 0 : needed[i] & 2 ? 1 : 2;
+        b.write_last = needed[i] & 4 ? 2 : needed[i] & 2 ? 1 : 0;
+        t_low = std::min(t_low, b.t_base + line.first);
+        t_high = std::max(t_high, b.t_base + line.last);
+        upright = upright && b.slope16 == 0 && !b.outside && line.run.divisor <= UPRIGHT_LIMIT &&
+                  b.row_jump + line.run.src_width <= UPRIGHT_LIMIT &&
+                  std::abs(b.texel) <= UPRIGHT_LIMIT &&
+                  std::abs(texel_at(line.run, line.last)) <= UPRIGHT_LIMIT &&
+                  std::abs(b.minor) <= UPRIGHT_LIMIT;
+        if (upright)
+            fetched_colours[m - 1] =
+                b.fetch_last > 0 ? src[texel_at(line.run, b.fetch_last)] : start_colours[i];
+    }
+    if (m == 0) return;
+    if (upright) {
+        // The same lines in the row walk's arrays; every value is checked above to fit.
+        UprightBand u;
+        u.runs = 0;
+        for (std::size_t i = 0; i < m; ++i) {
+            const BandLine& b = band[i];
+            const int64_t fast_first = std::max({b.next, b.inner_first, b.fetch_first});
+            const int64_t fast_last = std::min({b.last, b.inner_last, b.fetch_last});
+            const bool fast = fast_first <= fast_last;
+            u.texel[(b.t_base + b.next - 1) & 1][i] = static_cast<int32_t>(b.texel);
+            u.texel[(b.t_base + b.next) & 1][i] = static_cast<int32_t>(b.texel);
+            u.remainder[i] = static_cast<int32_t>(b.remainder);
+            u.rest[i] = static_cast<int32_t>(b.rest);
+            u.row_jump[i] = static_cast<int32_t>(b.row_jump);
+            u.t_first[i] = static_cast<int32_t>(b.t_base + b.next);
+            u.t_last[i] = static_cast<int32_t>(b.t_base + b.last);
+            u.fast_first[i] = fast ? static_cast<int32_t>(b.t_base + fast_first) : 1;
+            u.fast_last[i] = fast ? static_cast<int32_t>(b.t_base + fast_last) : 0;
+            u.column[i] = static_cast<int32_t>(b.minor + b.write_from);
+            u.write_count[i] = b.write_last - b.write_from + 1;
+            // Its last fetching step is at least its first (fetch_last <= 0: none).
+            u.t_fetched[i] = b.fetch_last > 0
+                                 ? static_cast<int32_t>(b.t_base + std::min(b.fetch_last, b.last))
+                                 : INT32_MAX;
+            u.start_colour[i] = b.colour;
+            u.fetched_colour[i] = fetched_colours[i];
+            if (u.runs == 0 || u.run_count[u.runs - 1] != u.write_count[i]) {
+                u.run_start[u.runs] = i;
+                u.run_count[u.runs++] = u.write_count[i];
+            }
+        }
+        u.run_start[u.runs] = m;
+        walk_upright_band(dst, u, m, t_low, t_high, row_dir, lines[0].run.divisor,
+                          lines[0].run.src_width, lines[0].run.count, src);
+        return;
+    }
+    const BandShared shared{lines[0].wk.major_move,
+                            lines[0].wk.width,
+                            lines[0].run.divisor,
+                            lines[0].run.src_width,
+                            static_cast<uint64_t>(lines[0].run.count),
+                            dst.pixels,
+                            src};
+    for (int64_t block = t_low; block <= t_high; block += BAND_BLOCK_ROWS) {
+        const int64_t block_last = block + BAND_BLOCK_ROWS - 1;
+        for (std::size_t i = 0; i < m; ++i) {
+            BandLine& b = band[i];
+            // Steps next..end lie in this block; blocks follow each other without a gap,
+            // so a line's steps before the block have all been walked.
+            const int64_t end = std::min(b.last, block_last - b.t_base);
+            if (b.next > end) continue;
+            const int64_t count = end - b.next + 1;
+            const bool fast = b.next >= b.inner_first && end <= b.inner_last &&
+                              b.next >= b.fetch_first && end <= b.fetch_last;
+            // The rows of the next block are far apart (a row a step) and out of reach
+            // of the hardware's prefetch: ask for them now, roughly where this line
+            // will be (a hint only).
+            if (i % BAND_PREFETCH_LINES == 0 || i + 1 == m) {
+                for (int64_t j = BAND_BLOCK_ROWS; j < 2 * BAND_BLOCK_ROWS; ++j) {
+                    prefetch(shared.pixels, b.pos + j * shared.major_move);
+                    prefetch(shared.src, b.texel - j * b.rows_per_step);
+                }
+            }
+            if (fast)
+                band_steps<false>(b, count, shared);
+            else
+                band_steps<true>(b, count, shared);
+            b.next = end + 1;
+        }
+    }
+}
+
+namespace {
+
+// How many of the following lines are looked at for ones that overwrite a line.
+constexpr std::size_t COVER_LOOKAHEAD = 8;
+
+// The storage rows a vertical line (x1 == x2, y1 != y2) walks: one past its start to
+// its end, whichever way it goes.
+void vertical_rows(const TexturedLine& l, int64_t& low, int64_t& high) {
+    const int64_t dir = l.y2 > l.y1 ? 1 : -1;
+    const int64_t a = int64_t{l.y1} + dir, b = l.y2;
+    low = std::min(a, b);
+    high = std::max(a, b);
+}
+
+} // namespace
+
+void mark_needed(std::span<const TexturedLine> lines, const bool* drawn, uint8_t* needed) {
+    const std::size_t n = lines.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        needed[i] = 7;
+        const TexturedLine& l = lines[i];
+        if (!drawn[i] || l.x1 != l.x2 || l.y1 == l.y2) continue;
+        int64_t low, high;
+        vertical_rows(l, low, high);
+        for (int64_t j = 0; j < 3; ++j) {
+            const int64_t c = int64_t{l.x1} + j;
+            for (std::size_t k = i + 1; k < n && k <= i + COVER_LOOKAHEAD; ++k) {
+                const TexturedLine& m = lines[k];
+                if (!drawn[k] || m.x1 != m.x2 || m.y1 == m.y2) continue;
+                int64_t m_low, m_high;
+                vertical_rows(m, m_low, m_high);
+                if (m.x1 <= c && c <= int64_t{m.x1} + 2 && m_low <= low && m_high >= high) {
+                    needed[i] &= static_cast<uint8_t>(~(1u << j));
+                    break;
+                }
+            }
+        }
+    }
+}
+
+} // namespace zembrik::line_walk
