@@ -8,6 +8,7 @@
 // Each benchmark alternates ticks that present only the changed rectangle ("ours")
 // with ticks that present the whole frame, as every tick did before ("other"); the
 // counter "ratio" is ours / whole from the same run.
+#include "bench/alternate.h"
 #include "bench/qt/qt_bench_main.h"
 #include "platform/qt/qt_port.h"
 #include "resources/bitmaps/embedded_bitmaps.h"
@@ -17,14 +18,12 @@
 #include <QApplication>
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <filesystem>
 #include <memory>
 
 namespace {
 
 using namespace zembrik;
-using Clock = std::chrono::steady_clock;
 
 using Decoder = zembrik::bench::BenchClipDecoder;
 
@@ -60,28 +59,14 @@ struct Viewer {
     }
 };
 
-double seconds(Clock::duration d) {
-    return std::chrono::duration<double>(d).count();
-}
-
 void run(benchmark::State& state, bool automatic) {
     Viewer viewer(automatic);
-    Clock::duration changed_total{}, whole_total{};
-    for (auto _ : state) {
-        const auto t0 = Clock::now();
-        viewer.tick(automatic);
-        const auto t1 = Clock::now();
-        viewer.app->forget_shown_frame(); // as before: the whole frame, every tick
-        viewer.tick(automatic);
-        const auto t2 = Clock::now();
-        changed_total += t1 - t0;
-        whole_total += t2 - t1;
-        state.SetIterationTime(seconds(t2 - t0));
-    }
-    const double n = static_cast<double>(state.iterations());
-    state.counters["ours_us"] = seconds(changed_total) / n * 1e6;
-    state.counters["other_us"] = seconds(whole_total) / n * 1e6;
-    state.counters["ratio"] = seconds(changed_total) / seconds(whole_total);
+    bench::alternate(
+        state, [&] { viewer.tick(automatic); },
+        [&] {
+            viewer.app->forget_shown_frame(); // as before: the whole frame, every tick
+            viewer.tick(automatic);
+        });
     state.SetLabel(QGuiApplication::platformName().toStdString());
 }
 

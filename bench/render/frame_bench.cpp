@@ -11,6 +11,7 @@
 // or the whole rows it spans (/1); the "full_copies" variants make our frame copy the
 // whole overlay twice, as it did before it tracked what it drew. The pixman side always
 // copies it whole.
+#include "bench/alternate.h"
 #include "bench/render/pixman_frame.h"
 #include "render/frame.h"
 #include "render/scene.h"
@@ -21,7 +22,6 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -154,32 +154,6 @@ void BM_paint_frame(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_paint_frame)->DenseRange(0, 3);
-
-using Clock = std::chrono::steady_clock;
-
-double seconds(Clock::duration d) {
-    return std::chrono::duration<double>(d).count();
-}
-
-// Frames alternate between the two sides so both see the same machine load; the
-// counters are seconds per frame of each side and their ratio.
-template <class A, class B> void alternate(benchmark::State& state, A&& ours, B&& other) {
-    Clock::duration ours_total{}, other_total{};
-    for (auto _ : state) {
-        const auto t0 = Clock::now();
-        ours();
-        const auto t1 = Clock::now();
-        other();
-        const auto t2 = Clock::now();
-        ours_total += t1 - t0;
-        other_total += t2 - t1;
-        state.SetIterationTime(seconds(t2 - t0));
-    }
-    const double n = static_cast<double>(state.iterations());
-    state.counters["ours_us"] = seconds(ours_total) / n * 1e6;
-    state.counters["other_us"] = seconds(other_total) / n * 1e6;
-    state.counters["ratio"] = seconds(ours_total) / seconds(other_total);
-}
 
 // The turned front frame against the flat one, alternating, both ours: the curl's
 // cost in flat frames (the curl draws about half the pixels the flat frame does).
