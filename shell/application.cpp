@@ -107,12 +107,7 @@ void Application::reload_page() {
 void Application::start_up() {
     port_.attach(*this);
 
-    port_.create_panel(panel_spec(port_.screen_size()));
-    port_.create_slider(SliderRole::distance, DISTANCE_SLIDER_RECT, DISTANCE_SLIDER_MIN,
-                        DISTANCE_SLIDER_MAX, DISTANCE_SLIDER_START);
-    port_.create_slider(SliderRole::turn, TURN_SLIDER_RECT, TURN_SLIDER_MIN, TURN_SLIDER_MAX,
-                        TURN_SLIDER_START);
-    port_.create_button(AUTO_BUTTON_RECT, AUTO_BUTTON_ID, AUTO_BUTTON_TEXT);
+    create_panel_and_controls(port_);
     shell.panel_alive = 1;
 
     // The scene is prepared in set_up_scene's steps, with the port calls between.
@@ -120,9 +115,7 @@ void Application::start_up() {
     // holds it.
     create_overlay(port_, scene, OVERLAY_REQUEST);
 
-    for (const EditFieldSpec& field : EDIT_FIELDS) {
-        port_.create_edit_field(field.client, field.control_id);
-    }
+    create_edit_fields(port_);
 
     scene.page = options_.page;
     CollectingSink sink;

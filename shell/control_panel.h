@@ -46,6 +46,12 @@ constexpr Rect OVERLAY_REQUEST = rect_at(0, 0, 1024, 768);
 
 PanelSpec panel_spec(ScreenSize screen);
 
+// The panel window for this screen, its two sliders and the Auto button, in that
+// order, as start-up makes them (the edit fields come later, after the overlay).
+void create_panel_and_controls(Port& port);
+// The panel's four edit fields.
+void create_edit_fields(Port& port);
+
 // The turn slider's position into turn_angle and turn_side: the side is chosen from
 // the position, then positions past the wrap limit show a flat page.
 void apply_turn_slider(ViewState& view, int32_t position);

@@ -97,14 +97,8 @@ class Win32PortTest : public ::testing::Test {
 
     // The panel and its controls as start-up makes them.
     HWND make_panel() {
-        port.create_panel(panel_spec(port.screen_size()));
-        port.create_slider(SliderRole::distance, DISTANCE_SLIDER_RECT, DISTANCE_SLIDER_MIN,
-                           DISTANCE_SLIDER_MAX, DISTANCE_SLIDER_START);
-        port.create_slider(SliderRole::turn, TURN_SLIDER_RECT, TURN_SLIDER_MIN, TURN_SLIDER_MAX,
-                           TURN_SLIDER_START);
-        port.create_button(AUTO_BUTTON_RECT, AUTO_BUTTON_ID, AUTO_BUTTON_TEXT);
-        for (const EditFieldSpec& field : EDIT_FIELDS)
-            port.create_edit_field(field.client, field.control_id);
+        create_panel_and_controls(port);
+        create_edit_fields(port);
         return FindWindowA("Dummy_Class", PANEL_CAPTION);
     }
 
