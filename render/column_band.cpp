@@ -363,20 +363,29 @@ void vertical_rows(const TexturedLine& l, int64_t& low, int64_t& high) {
 
 void mark_needed(std::span<const TexturedLine> lines, const bool* drawn, uint8_t* needed) {
     const std::size_t n = lines.size();
+    if (n > MAX_BAND_LINES) {
+        std::fill(needed, needed + n, uint8_t{7});
+        return;
+    }
+    // Each line's rows, once: LOW > HIGH for a line that covers nothing (not drawn or
+    // not vertical), which then neither loses columns nor takes them from another.
+    int64_t low[MAX_BAND_LINES], high[MAX_BAND_LINES];
+    for (std::size_t i = 0; i < n; ++i) {
+        const TexturedLine& l = lines[i];
+        low[i] = 1;
+        high[i] = 0;
+        if (drawn[i] && l.x1 == l.x2 && l.y1 != l.y2) vertical_rows(l, low[i], high[i]);
+    }
     for (std::size_t i = 0; i < n; ++i) {
         needed[i] = 7;
-        const TexturedLine& l = lines[i];
-        if (!drawn[i] || l.x1 != l.x2 || l.y1 == l.y2) continue;
-        int64_t low, high;
-        vertical_rows(l, low, high);
+        if (low[i] > high[i]) continue;
+        const int64_t x = lines[i].x1;
         for (int64_t j = 0; j < 3; ++j) {
-            const int64_t c = int64_t{l.x1} + j;
+            const int64_t c = x + j;
             for (std::size_t k = i + 1; k < n && k <= i + COVER_LOOKAHEAD; ++k) {
-                const TexturedLine& m = lines[k];
-                if (!drawn[k] || m.x1 != m.x2 || m.y1 == m.y2) continue;
-                int64_t m_low, m_high;
-                vertical_rows(m, m_low, m_high);
-                if (m.x1 <= c && c <= int64_t{m.x1} + 2 && m_low <= low && m_high >= high) {
+                if (low[k] > high[k]) continue;
+                const int64_t m = lines[k].x1;
+                if (m <= c && c <= m + 2 && low[k] <= low[i] && high[k] >= high[i]) {
                     needed[i] &= static_cast<uint8_t>(~(1u << j));
                     break;
                 }

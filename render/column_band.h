@@ -26,7 +26,8 @@ void walk_band(DrawSurface& dst, const Line* lines, const uint8_t* needed,
 // only, where a line's pixels are plainly its three columns x1..x1 + 2 over its rows: a
 // column is written again when it lies inside some later drawn vertical line's three,
 // over at least the same rows. Any other line keeps all three (7). The curl's
-// neighbouring samples often land on the same or the next column.
+// neighbouring samples often land on the same or the next column. A batch of more than
+// MAX_BAND_LINES keeps every line's three.
 void mark_needed(std::span<const TexturedLine> lines, const bool* drawn, uint8_t* needed);
 
 } // namespace zembrik::line_walk

@@ -5,6 +5,7 @@
 #include "render/textured_line.h"
 
 #include <cmath>
+#include <cstdint>
 #include <numbers>
 
 namespace zembrik {
@@ -20,6 +21,16 @@ struct CurlSample {
     int32_t col = 0; // page column shown, valid when draws
     bool draws = false;
 };
+
+// round_half_even of an arc length, without its library calls from 0 up to 2^30:
+// there the truncated value and the remainder arc - whole are exact.
+inline double round_arc(double arc) {
+    if (!(arc >= 0.0 && arc < 1073741824.0)) return round_half_even(arc);
+    int64_t whole = static_cast<int64_t>(arc);
+    const double rest = arc - static_cast<double>(whole);
+    if (rest > 0.5 || (rest == 0.5 && (whole & 1) != 0)) ++whole;
+    return static_cast<double>(whole);
+}
 
 // Walks the HW + 2 samples of the curve for view.turn_angle, projecting each column's
 // ends, and hands each sample to visit(const CurlSample&) in order. draw_curled_page
@@ -59,7 +70,7 @@ void walk_curl_samples(ViewState& view, const PageSize& page, Visit&& visit) {
         if (i >= 1) {
             s.arc += std::sqrt((previous_z - z) * (previous_z - z) +
                                (previous_x - x) * (previous_x - x));
-            const double col = round_half_even(s.arc);
+            const double col = round_arc(s.arc);
             // Past HW + 0.5 the page's width has run out; a non-finite walk draws nothing.
             if (col <= hw) {
                 s.col = static_cast<int32_t>(col);

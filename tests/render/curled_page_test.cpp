@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <gtest/gtest.h>
+#include <limits>
 #include <map>
 #include <vector>
 
@@ -112,6 +113,35 @@ TEST(CurlSamples, ColumnEndsAreTheProjectedTopAndBottom) {
         EXPECT_EQ(s[i].top, top) << i;
         EXPECT_EQ(s[i].bottom, bottom) << i;
     }
+}
+
+// The arc's rounding skips the library below 2^30; ties, the fast path's ends and the
+// values past it must round as round_half_even does.
+TEST(RoundArc, AgreesWithRoundHalfEven) {
+    const double inf = std::numeric_limits<double>::infinity();
+    const double values[] = {0.0,
+                             0.25,
+                             0.5,
+                             1.5,
+                             2.5,
+                             2.4999999999999996,
+                             298.5,
+                             299.5,
+                             300.49999999999994,
+                             std::nextafter(1073741824.0, 0.0),
+                             1073741823.5,
+                             1073741824.0,
+                             1073741824.5,
+                             4503599627370495.5,
+                             1e300,
+                             inf,
+                             -0.5,
+                             -1.5};
+    for (const double v : values) {
+        SCOPED_TRACE(v);
+        EXPECT_EQ(round_arc(v), round_half_even(v));
+    }
+    EXPECT_TRUE(std::isnan(round_arc(std::nan(""))));
 }
 
 TEST(CurlRunStart, LeftAndRightHalves) {
