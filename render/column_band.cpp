@@ -114,12 +114,29 @@ struct UprightBand {
     // yet before its fetching steps (the colour it starts from), the last of them after.
     int32_t t_fetched[MAX_BAND_LINES]; // the row of its last fetching step (INT32_MAX: none)
     uint32_t start_colour[MAX_BAND_LINES], fetched_colour[MAX_BAND_LINES];
-    // The lines in runs of one write count, in order: lines run_start[r]..run_start[r +
-    // 1] - 1 write run_count[r] columns each.
-    std::size_t runs;
-    std::size_t run_start[MAX_BAND_LINES + 1];
-    int32_t run_count[MAX_BAND_LINES];
 };
+
+// The band's common rows, in which every line takes a step needing no test, written a
+// column at a time: each column the lines write there, once, with the sums of the last
+// line that writes it (its owner), which is the one whose pixel stays. A line that owns
+// no column costs nothing there, and a row's writes are runs of neighbouring pixels.
+constexpr std::size_t MAX_OWNED_COLUMNS = 3 * MAX_BAND_LINES;
+
+struct OwnedColumns {
+    std::size_t count;
+    int32_t column[MAX_OWNED_COLUMNS]; // ascending
+    int32_t owner[MAX_OWNED_COLUMNS];  // the line, 0..m - 1
+    // The owner's sums, as UprightBand keeps them, for the common rows walked so far.
+    int32_t texel[MAX_OWNED_COLUMNS], remainder[MAX_OWNED_COLUMNS];
+    int32_t rest[MAX_OWNED_COLUMNS], row_jump[MAX_OWNED_COLUMNS];
+    // Entries run_start[r]..run_start[r + 1] - 1 lie in neighbouring columns.
+    std::size_t runs;
+    std::size_t run_start[MAX_OWNED_COLUMNS + 1];
+};
+
+// Owners found through an array over the band's columns when they span at most this
+// many; a wider band sorts its (column, line) pairs instead.
+constexpr int64_t OWNER_ARRAY_COLUMNS = 512;
 
 // The texel sums of every line for band row t into texel[t & 1], from those of row
 // t - 1; a line without a step in row t keeps its texel (ALL: every line has one).
@@ -151,20 +168,88 @@ void upright_tested_step(const UprightBand& u, std::size_t i, int64_t t, int64_t
         if (static_cast<uint64_t>(c) < static_cast<uint64_t>(width)) row[c] = colour;
 }
 
-// Row by row, no line's fetches follow a stride the hardware could see: each asks for
-// the texel this many source rows on, about as many band rows ahead.
-constexpr int64_t UPRIGHT_PREFETCH_ROWS = 12;
+// Finds each written column's owner among lines 0..m - 1 and copies the owner's state in
+// band row t (texel[t & 1], remainder) to the column.
+void find_owners(const UprightBand& u, std::size_t m, int64_t t, OwnedColumns& o) {
+    int64_t low = INT64_MAX, high = INT64_MIN;
+    for (std::size_t i = 0; i < m; ++i) {
+        low = std::min<int64_t>(low, u.column[i]);
+        high = std::max<int64_t>(high, int64_t{u.column[i]} + u.write_count[i] - 1);
+    }
+    o.count = 0;
+    if (high - low < OWNER_ARRAY_COLUMNS) {
+        int16_t last_writer[OWNER_ARRAY_COLUMNS];
+        const std::size_t span = static_cast<std::size_t>(high - low + 1);
+        std::fill(last_writer, last_writer + span, int16_t{-1});
+        for (std::size_t i = 0; i < m; ++i)
+            for (int32_t j = 0; j < u.write_count[i]; ++j)
+                last_writer[u.column[i] + j - low] = static_cast<int16_t>(i);
+        for (std::size_t c = 0; c < span; ++c) {
+            if (last_writer[c] < 0) continue;
+            o.column[o.count] = static_cast<int32_t>(low + static_cast<int64_t>(c));
+            o.owner[o.count++] = last_writer[c];
+        }
+    } else {
+        // (column, line) in one 64-bit key: columns lie in -2^30..2^30 + 2, lines below 2^8.
+        int64_t keys[MAX_OWNED_COLUMNS];
+        std::size_t n = 0;
+        for (std::size_t i = 0; i < m; ++i)
+            for (int32_t j = 0; j < u.write_count[i]; ++j)
+                keys[n++] = (int64_t{u.column[i]} + j) * 256 + static_cast<int64_t>(i);
+        std::sort(keys, keys + n);
+        for (std::size_t k = 0; k < n; ++k) {
+            const int64_t column = keys[k] >> 8; // floor: the line is the low 8 bits
+            if (k + 1 < n && keys[k + 1] >> 8 == column) continue; // a later line writes it
+            o.column[o.count] = static_cast<int32_t>(column);
+            o.owner[o.count++] = static_cast<int32_t>(keys[k] - column * 256);
+        }
+    }
+    o.runs = 0;
+    for (std::size_t e = 0; e < o.count; ++e) {
+        if (e == 0 || o.column[e] != o.column[e - 1] + 1) o.run_start[o.runs++] = e;
+        const std::size_t i = static_cast<std::size_t>(o.owner[e]);
+        o.texel[e] = u.texel[t & 1][i];
+        o.remainder[e] = u.remainder[i];
+        o.rest[e] = u.rest[i];
+        o.row_jump[e] = u.row_jump[i];
+    }
+    o.run_start[o.runs] = o.count;
+}
 
-// Lines first..last - 1 of a row in which every line takes a step that needs no test,
-// each writing N columns.
-template <int N>
-void upright_run(uint32_t* row, const uint32_t* src, const int32_t* texel, const int32_t* column,
-                 std::size_t first, std::size_t last, int64_t ahead) {
-    for (std::size_t i = first; i < last; ++i) {
-        const uint32_t colour = src[texel[i]];
-        prefetch(src, texel[i] - ahead);
-        for (int j = 0; j < N; ++j)
-            row[column[i] + j] = colour;
+// The common rows first..last: each row's owned columns, then the sums for the next.
+// No prefetch: measured, asking for the texels some rows ahead cost more than it saved
+// once the writes ran in neighbouring pixels.
+void walk_owned_columns(OwnedColumns& o, uint32_t* pixels, int64_t row_move, int64_t first,
+                        int64_t last, int32_t divisor, int32_t src_width, const uint32_t* src) {
+    for (int64_t t = first; t <= last; ++t) {
+        uint32_t* row = pixels + row_move * t;
+        for (std::size_t r = 0; r < o.runs; ++r) {
+            const std::size_t begin = o.run_start[r], end = o.run_start[r + 1];
+            uint32_t* out = row + o.column[begin];
+            for (std::size_t e = begin; e < end; ++e)
+                out[e - begin] = src[o.texel[e]];
+        }
+        if (t == last) break;
+        for (std::size_t e = 0; e < o.count; ++e) {
+            const int32_t remainder = o.remainder[e] + o.rest[e];
+            const int32_t carry = -static_cast<int32_t>(remainder >= divisor); // 0 or -1
+            o.remainder[e] = remainder - (divisor & carry);
+            o.texel[e] -= o.row_jump[e] + (src_width & carry);
+        }
+    }
+}
+
+// Every line's state in band row t + steps from that in row t, all of those rows' steps
+// taken: texel[(t + steps) & 1] and remainder, as the sums would leave them. steps <
+// 2^31 and rest < divisor <= 2^30, so the products fit 64 bits; the texel lands in the
+// range the line's visible steps keep.
+void advance_lines(UprightBand& u, std::size_t m, int64_t t, int64_t steps, int64_t divisor,
+                   int64_t src_width) {
+    for (std::size_t i = 0; i < m; ++i) {
+        const int64_t total = u.remainder[i] + steps * u.rest[i];
+        const int64_t fall = steps * u.row_jump[i] + total / divisor * src_width;
+        u.texel[(t + steps) & 1][i] = static_cast<int32_t>(u.texel[t & 1][i] - fall);
+        u.remainder[i] = static_cast<int32_t>(total % divisor);
     }
 }
 
@@ -177,7 +262,6 @@ void walk_upright_band(DrawSurface& dst, UprightBand& u, std::size_t m, int64_t 
                        int64_t count, const uint32_t* src) {
     const int64_t width = dst.width;
     const int32_t d = static_cast<int32_t>(divisor), sw = static_cast<int32_t>(src_width);
-    const int64_t ahead = UPRIGHT_PREFETCH_ROWS * src_width;
     // The rows in which every line takes a step that needs no test (none when
     // all_first > all_last): most of a curl's.
     int64_t all_first = t_low, all_last = t_high;
@@ -185,40 +269,37 @@ void walk_upright_band(DrawSurface& dst, UprightBand& u, std::size_t m, int64_t 
         all_first = std::max<int64_t>(all_first, u.fast_first[i]);
         all_last = std::min<int64_t>(all_last, u.fast_last[i]);
     }
-    const auto sums = [&](int64_t t) {
-        if (t >= all_first && t <= all_last)
-            upright_sums<true>(u, m, t, d, sw);
-        else
-            upright_sums<false>(u, m, t, d, sw);
+    // The rows around the common ones, line by line.
+    const auto walk_rows = [&](int64_t first, int64_t last) {
+        for (int64_t t = first; t <= last; ++t) {
+            if (t < t_high) upright_sums<false>(u, m, t + 1, d, sw);
+            const int32_t* texel = u.texel[t & 1];
+            uint32_t* row = dst.pixels + row_dir * t * width;
+            for (std::size_t i = 0; i < m; ++i) {
+                if (t < u.fast_first[i] || t > u.fast_last[i]) {
+                    if (t >= u.t_first[i] && t <= u.t_last[i])
+                        upright_tested_step(u, i, t, count, width, row, src);
+                    continue;
+                }
+                const uint32_t colour = src[texel[i]];
+                for (int64_t j = 0; j < u.write_count[i]; ++j)
+                    row[u.column[i] + j] = colour;
+            }
+        }
     };
-    sums(t_low);
-    for (int64_t t = t_low; t <= t_high; ++t) {
-        if (t < t_high) sums(t + 1);
-        const int32_t* texel = u.texel[t & 1];
-        uint32_t* row = dst.pixels + row_dir * t * width;
-        if (t >= all_first && t <= all_last) {
-            for (std::size_t r = 0; r < u.runs; ++r) {
-                const std::size_t first = u.run_start[r], last = u.run_start[r + 1];
-                if (u.run_count[r] == 1)
-                    upright_run<1>(row, src, texel, u.column, first, last, ahead);
-                else if (u.run_count[r] == 2)
-                    upright_run<2>(row, src, texel, u.column, first, last, ahead);
-                else
-                    upright_run<3>(row, src, texel, u.column, first, last, ahead);
-            }
-            continue;
-        }
-        for (std::size_t i = 0; i < m; ++i) {
-            if (t < u.fast_first[i] || t > u.fast_last[i]) {
-                if (t >= u.t_first[i] && t <= u.t_last[i])
-                    upright_tested_step(u, i, t, count, width, row, src);
-                continue;
-            }
-            const uint32_t colour = src[texel[i]];
-            for (int64_t j = 0; j < u.write_count[i]; ++j)
-                row[u.column[i] + j] = colour;
-        }
+    upright_sums<false>(u, m, t_low, d, sw);
+    if (all_first > all_last) {
+        walk_rows(t_low, t_high);
+        return;
     }
+    // Each pass leaves every line's state in the first row of the next.
+    walk_rows(t_low, all_first - 1);
+    OwnedColumns owned;
+    find_owners(u, m, all_first, owned);
+    walk_owned_columns(owned, dst.pixels, row_dir * width, all_first, all_last, d, sw, src);
+    if (all_last == t_high) return;
+    advance_lines(u, m, all_first, all_last + 1 - all_first, divisor, src_width);
+    walk_rows(all_last + 1, t_high);
 }
 
 } // namespace
@@ -276,7 +357,6 @@ void walk_band(DrawSurface& dst, const Line* lines, const uint8_t* needed,
     if (upright) {
         // The same lines in the row walk's arrays; every value is checked above to fit.
         UprightBand u;
-        u.runs = 0;
         for (std::size_t i = 0; i < m; ++i) {
             const BandLine& b = band[i];
             const int64_t fast_first = std::max({b.next, b.inner_first, b.fetch_first});
@@ -299,12 +379,7 @@ void walk_band(DrawSurface& dst, const Line* lines, const uint8_t* needed,
                                  : INT32_MAX;
             u.start_colour[i] = b.colour;
             u.fetched_colour[i] = fetched_colours[i];
-            if (u.runs == 0 || u.run_count[u.runs - 1] != u.write_count[i]) {
-                u.run_start[u.runs] = i;
-                u.run_count[u.runs++] = u.write_count[i];
-            }
         }
-        u.run_start[u.runs] = m;
         walk_upright_band(dst, u, m, t_low, t_high, row_dir, lines[0].run.divisor,
                           lines[0].run.src_width, lines[0].run.count, src);
         return;

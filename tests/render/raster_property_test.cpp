@@ -229,6 +229,38 @@ TEST(RasterProperty, TexturedLinesInABatchEqualTheLinesOneAfterAnother) {
     }
 }
 
+// Upright bands whose lines lie in two groups far apart on a wide surface, so their
+// columns span more than the band's owner array holds and the owners are found by
+// sorting instead: still exactly the lines one after another. Within a group the lines
+// overlap, and their rows differ so the common rows are only some of the band's.
+TEST(RasterProperty, UprightBandsSpanningManyColumnsEqualTheLinesOneAfterAnother) {
+    Random r(0x5EED000B);
+    for (int batch = 0; batch < 60; ++batch) {
+        const int32_t w = static_cast<int32_t>(r.between(600, 1400));
+        const int32_t h = static_cast<int32_t>(r.between(8, 40));
+        const int32_t sw = static_cast<int32_t>(r.between(4, 40));
+        const int32_t sh = static_cast<int32_t>(r.between(4, 40));
+        GuardedSurface one(w, h), together(w, h);
+        GuardedSource src(sw, sh);
+        const SourceImage image{.pixels = src.span(), .width = sw, .height = sh};
+        const int64_t count = int64_t{sw} * sh;
+        const int32_t near_x = static_cast<int32_t>(r.between(0, 40));
+        const int32_t far_x = static_cast<int32_t>(r.between(540, w - 40));
+        const std::size_t n = static_cast<std::size_t>(r.between(2, MAX_BAND_LINES));
+        std::vector<TexturedLine> lines(n);
+        for (std::size_t i = 0; i < n; ++i) {
+            const int32_t x =
+                (r.chance(50) ? near_x : far_x) + static_cast<int32_t>(r.between(0, 6));
+            const int32_t y1 = static_cast<int32_t>(r.between(-2, 3));
+            const int32_t y2 = h - 1 - static_cast<int32_t>(r.between(-2, 3));
+            lines[i] = {x, y1, x, y2,
+                        count - sw + static_cast<int32_t>(i % static_cast<std::size_t>(sw))};
+        }
+        ASSERT_NO_FATAL_FAILURE(expect_batch_as_lines(lines, image, RunMode::column, one, together))
+            << "batch " << batch;
+    }
+}
+
 // Row runs in a batch draw exactly what they draw one after another, though a level
 // line leaves out what the next line writes again and takes its texels in runs made
 // once for lines that agree on their steps. The batches are stacks of level lines as a
