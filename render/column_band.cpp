@@ -217,20 +217,20 @@ void find_owners(const UprightBand& u, std::size_t m, int64_t t, OwnedColumns& o
 }
 
 // Within a frame page_surface has left the near caches by the time the curl reads it,
-// and a row of owned columns reads its texels from a new source row: each row asks for
-// those of the row this many source rows on (a hint only), one texel in every
-// OWNED_PREFETCH_STRIDE columns, as neighbouring columns mostly show neighbouring
-// source columns, on one cache line. A prefetch per column cost more than it saved.
-constexpr int64_t OWNED_PREFETCH_ROWS = 6;
-constexpr std::size_t OWNED_PREFETCH_STRIDE = 8;
+// and each band row reads its texels from a new source row: each row asks for those
+// of the row this many source rows on (a hint only), one texel in every
+// UPRIGHT_PREFETCH_STRIDE columns or lines, as neighbours mostly show neighbouring
+// source columns, on one cache line. A prefetch for each cost more than it saved.
+constexpr int64_t UPRIGHT_PREFETCH_ROWS = 6;
+constexpr std::size_t UPRIGHT_PREFETCH_STRIDE = 8;
 
 // The common rows first..last: each row's owned columns, then the sums for the next.
 void walk_owned_columns(OwnedColumns& o, uint32_t* pixels, int64_t row_move, int64_t first,
                         int64_t last, int32_t divisor, int32_t src_width, const uint32_t* src) {
     for (int64_t t = first; t <= last; ++t) {
         uint32_t* row = pixels + row_move * t;
-        for (std::size_t e = 0; e < o.count; e += OWNED_PREFETCH_STRIDE)
-            prefetch(src, o.texel[e] - OWNED_PREFETCH_ROWS * src_width);
+        for (std::size_t e = 0; e < o.count; e += UPRIGHT_PREFETCH_STRIDE)
+            prefetch(src, o.texel[e] - UPRIGHT_PREFETCH_ROWS * src_width);
         for (std::size_t r = 0; r < o.runs; ++r) {
             const std::size_t begin = o.run_start[r], end = o.run_start[r + 1];
             uint32_t* out = row + o.column[begin];
@@ -283,6 +283,8 @@ void walk_upright_band(DrawSurface& dst, UprightBand& u, std::size_t m, int64_t 
             if (t < t_high) upright_sums<false>(u, m, t + 1, d, sw);
             const int32_t* texel = u.texel[t & 1];
             uint32_t* row = dst.pixels + row_dir * t * width;
+            for (std::size_t i = 0; i < m; i += UPRIGHT_PREFETCH_STRIDE)
+                prefetch(src, texel[i] - UPRIGHT_PREFETCH_ROWS * src_width);
             for (std::size_t i = 0; i < m; ++i) {
                 if (t < u.fast_first[i] || t > u.fast_last[i]) {
                     if (t >= u.t_first[i] && t <= u.t_last[i])
