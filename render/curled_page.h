@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdint>
 #include <numbers>
+#include <vector>
 
 namespace zembrik {
 
@@ -32,29 +33,62 @@ inline double round_arc(double arc) {
     return static_cast<double>(whole);
 }
 
+// The angle of sample i along the quarter ellipse: it depends on the page size alone.
+inline double curl_theta(int32_t i, int32_t half_width, int32_t width) {
+    constexpr double P = HALF_PI_APPROX;
+    const double q = std::numbers::pi / width; // the first sample sits past the spine
+    const double phi = P - (P / half_width) * i;
+    return P * std::cos(phi) - q;
+}
+
+// The cosines and sines of every sample's angle for one page size, worked out once so
+// that each frame's walk needs no trigonometry: the same doubles the walk would compute.
+struct CurlCurve {
+    int32_t width = 0, half_width = 0;        // the page size they belong to
+    std::vector<double> cos_theta, sin_theta; // samples 0..half_width + 1
+
+    bool fits(const PageSize& page) const {
+        return !cos_theta.empty() && width == page.width && half_width == page.half_width;
+    }
+};
+
+// Wider half pages are walked without a table (it would take 16 bytes a sample).
+constexpr int32_t MAX_CURL_CURVE_HALF_WIDTH = 4096;
+
+// The table for page, or an empty one (which fits no page) for a half width of 0 or past
+// MAX_CURL_CURVE_HALF_WIDTH. Allocates: made with the scene, not in a frame.
+void make_curl_curve(CurlCurve& curve, const PageSize& page);
+
 // Walks the HW + 2 samples of the curve for view.turn_angle, projecting each column's
 // ends, and hands each sample to visit(const CurlSample&) in order. draw_curled_page
 // draws the samples that draw; tests inspect them. A half width of 0 walks nothing.
 // With CUT the walk ends at the first sample past sample 0 that does not draw: the
 // arc only grows (or turns NaN and stays so), so no later one draws either. view is
-// left as the whole walk leaves it: in_front as the last sample's bottom sets it.
+// left as the whole walk leaves it: in_front as the last sample's bottom sets it. The
+// angles come from table when it fits the page, else they are worked out.
 template <bool CUT = false, class Visit>
-void walk_curl_samples(ViewState& view, const PageSize& page, Visit&& visit) {
+void walk_curl_samples(ViewState& view, const PageSize& page, Visit&& visit,
+                       const CurlCurve* table = nullptr) {
     const int32_t hw = page.half_width;
     if (hw <= 0 || page.width <= 0) return;
     constexpr double P = HALF_PI_APPROX;
     const double a = view.turn_angle / 10000.0;
-    const double q = std::numbers::pi / page.width; // the first sample sits past the spine
-    const double radius = hw / P;                   // a quarter circle of length HW
+    const double radius = hw / P; // a quarter circle of length HW
     const double rc = radius * std::cos(a);
     const double rs = radius * std::sin(a);
     const double k = P * rc;
     const double y_top = -(page.height >> 1);
     const double y_bottom = page.height >> 1;
+    const bool tabled = table != nullptr && table->fits(page);
 
     const auto curve = [&](int32_t i, double& x, double& z) {
-        const double phi = P - (P / hw) * i;
-        const double theta = P * std::cos(phi) - q;
+        if (tabled) {
+            const std::size_t at = static_cast<std::size_t>(i);
+            x = -(k - k * table->cos_theta[at]);
+            z = (k * table->sin_theta[at] / rc) * rs;
+            return;
+        }
+        const double theta = curl_theta(i, hw, page.width);
         x = -(k - k * std::cos(theta));
         z = (k * std::sin(theta) / rc) * rs;
     };
@@ -100,8 +134,10 @@ void walk_curl_samples(ViewState& view, const PageSize& page, Visit&& visit) {
 int64_t curl_run_start(const PageSize& page, TurnSide side, int32_t col);
 
 // Reads view.turn_angle and view.turn_side; a half width of 0 draws nothing. Fetches
-// stay inside page_surface whatever the page size says.
+// stay inside page_surface whatever the page size says. curve: the page's table of
+// angles (made by make_curl_curve), or none.
 void draw_curled_page(ViewState& view, RasterState& raster, DrawSurface& back_buffer,
-                      const DrawSurface& page_surface, const PageSize& page);
+                      const DrawSurface& page_surface, const PageSize& page,
+                      const CurlCurve* curve = nullptr);
 
 } // namespace zembrik

@@ -124,7 +124,7 @@ void paint_frame(Scene& scene, FrameSink& sink) {
         sheet = scene.back_buffer.damage;
         scene.back_buffer.clear_damage();
         draw_curled_page(scene.view, scene.raster, scene.back_buffer, scene.page_surface,
-                         scene.page_size());
+                         scene.page_size(), &scene.curl_curve);
         if (scene.geometry.front_visible == 0) {
             const Rect curl = scene.back_buffer.damage;
             scene.back_buffer.clear_damage();

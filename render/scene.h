@@ -4,6 +4,7 @@
 #include "content/publication.h"
 #include "geometry/page_geometry.h"
 #include "geometry/view_state.h"
+#include "render/curled_page.h"
 #include "render/draw_surface.h"
 #include "render/page_composition.h"
 #include "render/textured_line.h"
@@ -29,6 +30,7 @@ struct Scene {
     DrawSurface video_surface;    // 224 x 172
     DrawSurface desktop_snapshot; // overlay size
     DrawSurface back_buffer;      // overlay size
+    CurlCurve curl_curve;         // the page size's curl angles, made with the page
     int32_t overlay_width = 1024;
     int32_t overlay_height = 768;
     int32_t page = 1; // the page shown, from 1; one past the publication shows bare paper

@@ -25,6 +25,7 @@ void set_up_page(Scene& scene, std::span<const uint8_t> publication, DiagnosticS
     scene.publication.header.page_height = PAGE_SURFACE_HEIGHT;
     storage.make(scene.page_surface, PAGE_SURFACE_WIDTH, PAGE_SURFACE_HEIGHT);
     load_publication(scene.publication, publication, sink);
+    make_curl_curve(scene.curl_curve, scene.page_size());
     storage.make(scene.video_surface, VIDEO_WIDTH, VIDEO_HEIGHT);
 }
 

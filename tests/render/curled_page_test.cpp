@@ -115,6 +115,49 @@ TEST(CurlSamples, ColumnEndsAreTheProjectedTopAndBottom) {
     }
 }
 
+// The table of angles holds the doubles the walk works out itself: the samples walked
+// with it are the samples walked without, and a table made for another page size is
+// not used.
+TEST(CurlCurve, TableWalksTheSameSamples) {
+    const PageSize sizes[] = {{600, 450, 300}, {601, 451, 300}, {7, 5, 3}, {2, 2, 1}};
+    for (const PageSize& page : sizes) {
+        CurlCurve curve;
+        make_curl_curve(curve, page);
+        ASSERT_TRUE(curve.fits(page));
+        for (const int32_t angle : {1, 2500, 12000, 15708, 24000, 31415, -9000}) {
+            SCOPED_TRACE(testing::Message() << page.width << "x" << page.height << " at " << angle);
+            ViewState plain = start_view(angle, TurnSide::left), tabled = plain;
+            const std::vector<CurlSample> want = samples_for(plain, page);
+            std::vector<CurlSample> got;
+            walk_curl_samples(
+                tabled, page, [&](const CurlSample& s) { got.push_back(s); }, &curve);
+            ASSERT_EQ(got.size(), want.size());
+            for (std::size_t i = 0; i < want.size(); ++i) {
+                EXPECT_EQ(got[i].x, want[i].x);
+                EXPECT_EQ(got[i].z, want[i].z);
+                EXPECT_EQ(got[i].arc, want[i].arc);
+                EXPECT_EQ(got[i].top.x, want[i].top.x);
+                EXPECT_EQ(got[i].top.y, want[i].top.y);
+                EXPECT_EQ(got[i].bottom.x, want[i].bottom.x);
+                EXPECT_EQ(got[i].bottom.y, want[i].bottom.y);
+                EXPECT_EQ(got[i].draws, want[i].draws);
+                if (want[i].draws) {
+                    EXPECT_EQ(got[i].col, want[i].col);
+                }
+            }
+            EXPECT_EQ(tabled.in_front, plain.in_front);
+        }
+    }
+    CurlCurve curve;
+    make_curl_curve(curve, {600, 450, 300});
+    EXPECT_FALSE(curve.fits({602, 450, 301}));
+    EXPECT_FALSE(curve.fits({600, 450, 299}));
+    make_curl_curve(curve, {0, 450, 0});
+    EXPECT_FALSE(curve.fits({0, 450, 0}));
+    make_curl_curve(curve, {2 * MAX_CURL_CURVE_HALF_WIDTH + 2, 450, MAX_CURL_CURVE_HALF_WIDTH + 1});
+    EXPECT_TRUE(curve.cos_theta.empty());
+}
+
 // The arc's rounding skips the library below 2^30; ties, the fast path's ends and the
 // values past it must round as round_half_even does.
 TEST(RoundArc, AgreesWithRoundHalfEven) {
