@@ -153,6 +153,17 @@ TEST(RasterProperty, TexturedLinesOnASurfaceEqualALargerSurfaceCropped) {
 
 // The lines drawn as one batch onto `together` and one after another onto `one`, both
 // fresh: the same pixels, damage and last_texel, and nothing outside the surface.
+// A batch's two surfaces of one size (drawn together, and line by line) and its source.
+struct BatchSurfaces {
+    BatchSurfaces(int32_t w, int32_t h, int32_t sw, int32_t sh)
+        : one(w, h), together(w, h), src(sw, sh) {}
+    SourceImage image() const {
+        return {.pixels = src.span(), .width = src.width, .height = src.height};
+    }
+    GuardedSurface one, together;
+    GuardedSource src;
+};
+
 void expect_batch_as_lines(std::span<const TexturedLine> lines, const SourceImage& image,
                            RunMode mode, GuardedSurface& one, GuardedSurface& together) {
     RasterState raster_one, raster_together;
@@ -185,9 +196,8 @@ TEST(RasterProperty, TexturedLinesInABatchEqualTheLinesOneAfterAnother) {
         const int32_t h = static_cast<int32_t>(r.between(1, 64));
         const int32_t sw = static_cast<int32_t>(r.between(1, 40));
         const int32_t sh = static_cast<int32_t>(r.between(1, 40));
-        GuardedSurface one(w, h), together(w, h);
-        GuardedSource src(sw, sh);
-        const SourceImage image{.pixels = src.span(), .width = sw, .height = sh};
+        BatchSurfaces t(w, h, sw, sh);
+        const SourceImage image = t.image();
         const RunMode mode = r.chance(90) ? RunMode::column : RunMode::row;
         const bool down = r.chance(70);
         const int32_t top = static_cast<int32_t>(r.between(-20, h + 4));
@@ -224,7 +234,7 @@ TEST(RasterProperty, TexturedLinesInABatchEqualTheLinesOneAfterAnother) {
             if (r.chance(3)) l.texels = r.between(-3 * count, -1);
             l.texels += offset;
         }
-        ASSERT_NO_FATAL_FAILURE(expect_batch_as_lines(lines, image, mode, one, together))
+        ASSERT_NO_FATAL_FAILURE(expect_batch_as_lines(lines, image, mode, t.one, t.together))
             << "batch " << batch;
     }
 }
@@ -240,9 +250,8 @@ TEST(RasterProperty, UprightBandsSpanningManyColumnsEqualTheLinesOneAfterAnother
         const int32_t h = static_cast<int32_t>(r.between(8, 40));
         const int32_t sw = static_cast<int32_t>(r.between(4, 40));
         const int32_t sh = static_cast<int32_t>(r.between(4, 40));
-        GuardedSurface one(w, h), together(w, h);
-        GuardedSource src(sw, sh);
-        const SourceImage image{.pixels = src.span(), .width = sw, .height = sh};
+        BatchSurfaces t(w, h, sw, sh);
+        const SourceImage image = t.image();
         const int64_t count = int64_t{sw} * sh;
         const int32_t near_x = static_cast<int32_t>(r.between(0, 40));
         const int32_t far_x = static_cast<int32_t>(r.between(540, w - 40));
@@ -256,7 +265,8 @@ TEST(RasterProperty, UprightBandsSpanningManyColumnsEqualTheLinesOneAfterAnother
             lines[i] = {x, y1, x, y2,
                         count - sw + static_cast<int32_t>(i % static_cast<std::size_t>(sw))};
         }
-        ASSERT_NO_FATAL_FAILURE(expect_batch_as_lines(lines, image, RunMode::column, one, together))
+        ASSERT_NO_FATAL_FAILURE(
+            expect_batch_as_lines(lines, image, RunMode::column, t.one, t.together))
             << "batch " << batch;
     }
 }
