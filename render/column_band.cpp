@@ -4,6 +4,10 @@
 #include <cstdint>
 #include <cstdlib>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace zembrik::line_walk {
 
 namespace {
@@ -224,6 +228,21 @@ void find_owners(const UprightBand& u, std::size_t m, int64_t t, OwnedColumns& o
 constexpr int64_t UPRIGHT_PREFETCH_ROWS = 6;
 constexpr std::size_t UPRIGHT_PREFETCH_STRIDE = 8;
 
+// Four neighbouring pixels in one store: the texels come one by one, but the store
+// unit takes a quarter of the writes (both targets have SSE2).
+inline void store_four(uint32_t* out, uint32_t a, uint32_t b, uint32_t c, uint32_t d) {
+#if defined(__SSE2__)
+    const __m128i v = _mm_setr_epi32(static_cast<int32_t>(a), static_cast<int32_t>(b),
+                                     static_cast<int32_t>(c), static_cast<int32_t>(d));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out), v);
+#else
+    out[0] = a;
+    out[1] = b;
+    out[2] = c;
+    out[3] = d;
+#endif
+}
+
 // The common rows first..last: each row's owned columns, then the sums for the next.
 void walk_owned_columns(OwnedColumns& o, uint32_t* pixels, int64_t row_move, int64_t first,
                         int64_t last, int32_t divisor, int32_t src_width, const uint32_t* src) {
@@ -234,7 +253,11 @@ void walk_owned_columns(OwnedColumns& o, uint32_t* pixels, int64_t row_move, int
         for (std::size_t r = 0; r < o.runs; ++r) {
             const std::size_t begin = o.run_start[r], end = o.run_start[r + 1];
             uint32_t* out = row + o.column[begin];
-            for (std::size_t e = begin; e < end; ++e)
+            std::size_t e = begin;
+            for (; e + 4 <= end; e += 4)
+                store_four(out + (e - begin), src[o.texel[e]], src[o.texel[e + 1]],
+                           src[o.texel[e + 2]], src[o.texel[e + 3]]);
+            for (; e < end; ++e)
                 out[e - begin] = src[o.texel[e]];
         }
         if (t == last) break;
