@@ -488,17 +488,15 @@ void mark_needed(std::span<const TexturedLine> lines, const bool* drawn, uint8_t
         needed[i] = 7;
         if (low[i] > high[i]) continue;
         const int64_t x = lines[i].x1;
-        for (int64_t j = 0; j < 3; ++j) {
-            const int64_t c = x + j;
-            for (std::size_t k = i + 1; k < n && k <= i + COVER_LOOKAHEAD; ++k) {
-                if (low[k] > high[k]) continue;
-                const int64_t m = lines[k].x1;
-                if (m <= c && c <= m + 2 && low[k] <= low[i] && high[k] >= high[i]) {
-                    needed[i] &= static_cast<uint8_t>(~(1u << j));
-                    break;
-                }
-            }
+        // Bit j: column x + j is written again by a later line over at least these rows.
+        uint32_t covered = 0;
+        for (std::size_t k = i + 1; k < n && k <= i + COVER_LOOKAHEAD && covered != 7; ++k) {
+            if (low[k] > high[k] || low[k] > low[i] || high[k] < high[i]) continue;
+            const int64_t shift = int64_t{lines[k].x1} - x; // its three from column x + shift
+            if (shift >= 0 && shift <= 2) covered |= (7u << shift) & 7u;
+            if (shift < 0 && shift >= -2) covered |= 7u >> -shift;
         }
+        needed[i] = static_cast<uint8_t>(7u & ~covered);
     }
 }
 
