@@ -16,7 +16,8 @@ namespace zembrik::line_walk {
 // step that writes a row falls in that row's block, so each pixel's writes keep the
 // lines' order and its last writer; each line's start colour is known beforehand from
 // the closed forms. Upright lines whose sums fit 32 bits (the curl of an unrolled
-// view) go row by row instead (walk_upright_band).
+// view) go row by row instead (walk_upright_band), and in the rows that every line
+// crosses, a column at a time: each column once, from the line whose pixel stays.
 void walk_band(DrawSurface& dst, const Line* lines, const uint8_t* needed,
                const uint32_t* start_colours, std::size_t n, const uint32_t* src);
 
