@@ -143,16 +143,14 @@ struct OwnedColumns {
 constexpr int64_t OWNER_ARRAY_COLUMNS = 512;
 
 // The texel sums of every line for band row t into texel[t & 1], from those of row
-// t - 1; a line without a step in row t keeps its texel (ALL: every line has one).
-// Free of branches, so the loop runs several lines at once.
-template <bool ALL>
+// t - 1; a line without a step in row t keeps its texel. Free of branches, so the loop
+// runs several lines at once.
 void upright_sums(UprightBand& u, std::size_t m, int64_t t, int32_t divisor, int32_t src_width) {
     const int32_t t32 = static_cast<int32_t>(t);
     const int32_t* from = u.texel[(t - 1) & 1];
     int32_t* to = u.texel[t & 1];
     for (std::size_t i = 0; i < m; ++i) {
-        const int32_t on =
-            ALL ? -1 : -static_cast<int32_t>(t32 >= u.t_first[i] && t32 <= u.t_last[i]);
+        const int32_t on = -static_cast<int32_t>(t32 >= u.t_first[i] && t32 <= u.t_last[i]);
         const int32_t remainder = u.remainder[i] + (u.rest[i] & on);
         const int32_t carry = -static_cast<int32_t>(remainder >= divisor); // 0 or -1
         u.remainder[i] = remainder - (divisor & carry);
@@ -195,6 +193,7 @@ void find_owners(const UprightBand& u, std::size_t m, int64_t t, OwnedColumns& o
         }
     } else {
         // (column, line) in one 64-bit key: columns lie in -2^30..2^30 + 2, lines below 2^8.
+        static_assert(MAX_BAND_LINES <= 256);
         int64_t keys[MAX_OWNED_COLUMNS];
         std::size_t n = 0;
         for (std::size_t i = 0; i < m; ++i)
@@ -303,7 +302,7 @@ void walk_upright_band(DrawSurface& dst, UprightBand& u, std::size_t m, int64_t 
     // The rows around the common ones, line by line.
     const auto walk_rows = [&](int64_t first, int64_t last) {
         for (int64_t t = first; t <= last; ++t) {
-            if (t < t_high) upright_sums<false>(u, m, t + 1, d, sw);
+            if (t < t_high) upright_sums(u, m, t + 1, d, sw);
             const int32_t* texel = u.texel[t & 1];
             uint32_t* row = dst.pixels + row_dir * t * width;
             for (std::size_t i = 0; i < m; i += UPRIGHT_PREFETCH_STRIDE)
@@ -320,7 +319,7 @@ void walk_upright_band(DrawSurface& dst, UprightBand& u, std::size_t m, int64_t 
             }
         }
     };
-    upright_sums<false>(u, m, t_low, d, sw);
+    upright_sums(u, m, t_low, d, sw);
     if (all_first > all_last) {
         walk_rows(t_low, t_high);
         return;
