@@ -23,14 +23,12 @@ struct CurlSample {
     bool draws = false;
 };
 
-// round_half_even of an arc length, without its library calls from 0 up to 2^30:
-// there the truncated value and the remainder arc - whole are exact.
+// round_half_even of an arc length, without its library calls from 0 up to 2^30, where
+// round_to_coordinate rounds exactly and inline (below 0 only the sign of a zero would
+// differ, so those and the rest take round_half_even).
 inline double round_arc(double arc) {
     if (!(arc >= 0.0 && arc < 1073741824.0)) return round_half_even(arc);
-    int64_t whole = static_cast<int64_t>(arc);
-    const double rest = arc - static_cast<double>(whole);
-    if (rest > 0.5 || (rest == 0.5 && (whole & 1) != 0)) ++whole;
-    return static_cast<double>(whole);
+    return static_cast<double>(round_to_coordinate(arc));
 }
 
 // The angle of sample i along the quarter ellipse: it depends on the page size alone.
