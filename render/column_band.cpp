@@ -129,7 +129,6 @@ constexpr std::size_t MAX_OWNED_COLUMNS = 3 * MAX_BAND_LINES;
 struct OwnedColumns {
     std::size_t count;
     int32_t column[MAX_OWNED_COLUMNS]; // ascending
-    int32_t owner[MAX_OWNED_COLUMNS];  // the line, 0..m - 1
     // The owner's sums, as UprightBand keeps them, for the common rows walked so far.
     int32_t texel[MAX_OWNED_COLUMNS], remainder[MAX_OWNED_COLUMNS];
     int32_t rest[MAX_OWNED_COLUMNS], row_jump[MAX_OWNED_COLUMNS];
@@ -173,12 +172,22 @@ void upright_tested_step(const UprightBand& u, std::size_t i, int64_t t, int64_t
 // Finds each written column's owner among lines 0..m - 1 and copies the owner's state in
 // band row t (texel[t & 1], remainder) to the column.
 void find_owners(const UprightBand& u, std::size_t m, int64_t t, OwnedColumns& o) {
+    o.count = 0;
+    o.runs = 0;
+    // Columns come in ascending order.
+    const auto own = [&](int64_t column, std::size_t i) {
+        if (o.count == 0 || column != o.column[o.count - 1] + 1) o.run_start[o.runs++] = o.count;
+        o.column[o.count] = static_cast<int32_t>(column);
+        o.texel[o.count] = u.texel[t & 1][i];
+        o.remainder[o.count] = u.remainder[i];
+        o.rest[o.count] = u.rest[i];
+        o.row_jump[o.count++] = u.row_jump[i];
+    };
     int64_t low = INT64_MAX, high = INT64_MIN;
     for (std::size_t i = 0; i < m; ++i) {
         low = std::min<int64_t>(low, u.column[i]);
         high = std::max<int64_t>(high, int64_t{u.column[i]} + u.write_count[i] - 1);
     }
-    o.count = 0;
     if (high - low < OWNER_ARRAY_COLUMNS) {
         int16_t last_writer[OWNER_ARRAY_COLUMNS];
         const std::size_t span = static_cast<std::size_t>(high - low + 1);
@@ -186,11 +195,9 @@ void find_owners(const UprightBand& u, std::size_t m, int64_t t, OwnedColumns& o
         for (std::size_t i = 0; i < m; ++i)
             for (int32_t j = 0; j < u.write_count[i]; ++j)
                 last_writer[u.column[i] + j - low] = static_cast<int16_t>(i);
-        for (std::size_t c = 0; c < span; ++c) {
-            if (last_writer[c] < 0) continue;
-            o.column[o.count] = static_cast<int32_t>(low + static_cast<int64_t>(c));
-            o.owner[o.count++] = last_writer[c];
-        }
+        for (std::size_t c = 0; c < span; ++c)
+            if (last_writer[c] >= 0)
+                own(low + static_cast<int64_t>(c), static_cast<std::size_t>(last_writer[c]));
     } else {
         // (column, line) in one 64-bit key: columns lie in -2^30..2^30 + 2, lines below 2^8.
         static_assert(MAX_BAND_LINES <= 256);
@@ -203,18 +210,8 @@ void find_owners(const UprightBand& u, std::size_t m, int64_t t, OwnedColumns& o
         for (std::size_t k = 0; k < n; ++k) {
             const int64_t column = keys[k] >> 8; // floor: the line is the low 8 bits
             if (k + 1 < n && keys[k + 1] >> 8 == column) continue; // a later line writes it
-            o.column[o.count] = static_cast<int32_t>(column);
-            o.owner[o.count++] = static_cast<int32_t>(keys[k] - column * 256);
+            own(column, static_cast<std::size_t>(keys[k] - column * 256));
         }
-    }
-    o.runs = 0;
-    for (std::size_t e = 0; e < o.count; ++e) {
-        if (e == 0 || o.column[e] != o.column[e - 1] + 1) o.run_start[o.runs++] = e;
-        const std::size_t i = static_cast<std::size_t>(o.owner[e]);
-        o.texel[e] = u.texel[t & 1][i];
-        o.remainder[e] = u.remainder[i];
-        o.rest[e] = u.rest[i];
-        o.row_jump[e] = u.row_jump[i];
     }
     o.run_start[o.runs] = o.count;
 }
