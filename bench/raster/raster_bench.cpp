@@ -56,8 +56,11 @@ void BM_DrawCurledPageTurn10000(benchmark::State& state) {
     view.turn_angle = 10000;
     view.turn_side = TurnSide::left;
     RasterState raster;
+    // The page's table of angles, made once as the scene makes it: the frame's path.
+    CurlCurve curve;
+    make_curl_curve(curve, PageSize{});
     for (auto _ : state) {
-        draw_curled_page(view, raster, back, page, PageSize{});
+        draw_curled_page(view, raster, back, page, PageSize{}, &curve);
         benchmark::DoNotOptimize(back.pixels);
         benchmark::ClobberMemory();
     }
