@@ -40,7 +40,7 @@ struct FieldReader {
     uint16_t decimal16(uint32_t number) const { return static_cast<uint16_t>(decimal(number)); }
     uint8_t decimal8(uint32_t number) const { return static_cast<uint8_t>(decimal(number)); }
     uint32_t hex(uint32_t number) const { return element_hex(text(number)); }
-    bool yes(uint32_t number) const { return yes_no(text(number)); }
+    bool yes(uint32_t number) const { return reads_yes(text(number)); }
 
     std::string_view reference_key() const {
         const std::string_view key = text(1);

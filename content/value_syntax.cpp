@@ -33,7 +33,7 @@ bool keyword_matches(std::string_view field, std::string_view keyword) {
     return examined <= keyword.size() && field.substr(0, examined) == keyword.substr(0, examined);
 }
 
-bool yes_no(std::string_view field) {
+bool reads_yes(std::string_view field) {
     return keyword_matches(field, "YES");
 }
 

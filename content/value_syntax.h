@@ -19,7 +19,9 @@ uint32_t element_hex(std::string_view field);
 // start the keyword.
 bool keyword_matches(std::string_view field, std::string_view keyword);
 
-bool yes_no(std::string_view field);
+// True when the field reads as YES (keyword_matches: an empty or one-character field
+// does too); a NO, or anything else, is false.
+bool reads_yes(std::string_view field);
 
 constexpr uint32_t STYLE_LEFT = 0x020;
 constexpr uint32_t STYLE_CENTER = 0x040;

@@ -55,7 +55,7 @@ TEST(KeywordFields, YesNo) {
         {"no", false}, {"yes", false}, {" YES", false},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(yes_no(c.field), c.yes) << '"' << c.field << '"';
+        EXPECT_EQ(reads_yes(c.field), c.yes) << '"' << c.field << '"';
 }
 
 TEST(KeywordFields, AlignmentTriesLeftCenterRightJustify) {
