@@ -212,8 +212,8 @@ void stroke_segment(DrawSurface& dst, ScreenPoint a, ScreenPoint b, uint32_t pix
 
 } // namespace
 
-void pattern_fill(DrawSurface& dst, int32_t x, int32_t y, int32_t width, int32_t height,
-                  uint32_t colour) {
+void fill_solid_rect(DrawSurface& dst, int32_t x, int32_t y, int32_t width, int32_t height,
+                     uint32_t colour) {
     // A non-positive width or height fills nothing (no caller mirrors a rectangle).
     if (!usable(dst) || width <= 0 || height <= 0) return;
     const int64_t x0 = std::max<int64_t>(x, 0);

@@ -12,9 +12,10 @@
 
 namespace zembrik {
 
-// PatBlt with PATCOPY and a solid brush of COLORREF colour.
-void pattern_fill(DrawSurface& dst, int32_t x, int32_t y, int32_t width, int32_t height,
-                  uint32_t colour);
+// One COLORREF colour over a rectangle (what PatBlt with PATCOPY and a solid brush
+// does).
+void fill_solid_rect(DrawSurface& dst, int32_t x, int32_t y, int32_t width, int32_t height,
+                     uint32_t colour);
 
 // BitBlt with SRCCOPY: width x height pixels from (sx, sy) of src to (dx, dy) of dst.
 void block_copy(DrawSurface& dst, int32_t dx, int32_t dy, int32_t width, int32_t height,

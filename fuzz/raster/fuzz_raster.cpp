@@ -170,7 +170,7 @@ void fuzz_blit(FuzzedDataProvider& in, GuardedSurface& dst) {
     const int32_t x = in.ConsumeIntegral<int32_t>(), y = in.ConsumeIntegral<int32_t>();
     const int32_t w = in.ConsumeIntegral<int32_t>(), h = in.ConsumeIntegral<int32_t>();
     if (in.ConsumeBool()) {
-        pattern_fill(dst.surface, x, y, w, h, 0x00000102);
+        fill_solid_rect(dst.surface, x, y, w, h, 0x00000102);
         if (!dst.bands_intact()) fail("fill wrote outside the destination");
     } else {
         block_copy(dst.surface, x, y, w, h, src.surface, in.ConsumeIntegral<int32_t>(),

@@ -456,7 +456,7 @@ TEST(RasterProperty, FillsAndCopiesClipToBothSurfaces) {
         const int32_t x = r.coordinate(w), y = r.coordinate(h);
         const int32_t cw = r.coordinate(w), ch = r.coordinate(h);
         if (r.chance(50)) {
-            pattern_fill(dst.surface, x, y, cw, ch, 0x0000FF);
+            fill_solid_rect(dst.surface, x, y, cw, ch, 0x0000FF);
         } else {
             block_copy(dst.surface, x, y, cw, ch, src.surface, r.coordinate(sw), r.coordinate(sh));
         }

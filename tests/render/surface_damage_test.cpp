@@ -81,8 +81,8 @@ const Primitive PRIMITIVES[] = {
      }},
     {"pattern fill",
      [](Ends& r, DrawSurface& dst, const GuardedSource&) {
-         pattern_fill(dst, r.coordinate(dst.width), r.coordinate(dst.height),
-                      r.coordinate(dst.width), r.coordinate(dst.height), 0x00ABCDEF);
+         fill_solid_rect(dst, r.coordinate(dst.width), r.coordinate(dst.height),
+                         r.coordinate(dst.width), r.coordinate(dst.height), 0x00ABCDEF);
      }},
     {"block copy",
      [](Ends& r, DrawSurface& dst, const GuardedSource& src) {

@@ -177,7 +177,7 @@ TEST(PatternFill, ClippedRectangleInThePixelWord) {
     };
     for (const Case& c : cases) {
         GuardedSurface s(16, 12, 0x00000001);
-        pattern_fill(s.surface, c.x, c.y, c.w, c.h, 0x0000FF);
+        fill_solid_rect(s.surface, c.x, c.y, c.w, c.h, 0x0000FF);
         for (int32_t y = 0; y < 12; ++y)
             for (int32_t x = 0; x < 16; ++x) {
                 const bool in = x >= c.l && x < c.r && y >= c.t && y < c.b;
