@@ -8,10 +8,6 @@ void set_corner(WorldPoint& p, double x, double y) {
     p = {x, y, 0.0};
 }
 
-void project_world_point(ViewState& view, const WorldPoint& p, ScreenPoint& s) {
-    project_point(view, p.x, p.y, p.z, view.centre_x, view.centre_y, view.view_distance, s);
-}
-
 // Unsigned, both ends included: a failed (negative) coordinate counts as huge.
 bool lies_between(int32_t v, int32_t a, int32_t b) {
     const uint32_t uv = static_cast<uint32_t>(v);
@@ -24,8 +20,8 @@ bool lies_between(int32_t v, int32_t a, int32_t b) {
 
 } // namespace
 
-void place_element_rect(ViewState& view, const PageSize& page, int16_t x, int16_t y, int16_t w,
-                        int16_t h, WorldQuad& quad, ElementSpace space) {
+void place_element_rect(const ViewState& view, const PageSize& page, int16_t x, int16_t y,
+                        int16_t w, int16_t h, WorldQuad& quad, ElementSpace space) {
     const double sx = static_cast<double>(page.width) / PAGE_UNITS;
     const double sy = static_cast<double>(page.height) / PAGE_UNITS;
     const double left = sx * x - page.half_width;
@@ -70,15 +66,13 @@ void set_page_geometry(PageGeometry& geometry, const PageSize& page) {
     geometry.front_probe = {0.0, 0.0, static_cast<double>(PAGE_UNITS)};
 }
 
-void run_front_test(ViewState& view, PageGeometry& geometry) {
-    ScreenPoint unused;
-    project_world_point(view, geometry.front_probe, unused);
-    geometry.front_visible = view.in_front;
+void run_front_test(const ViewState& view, PageGeometry& geometry) {
+    geometry.front_visible = in_front(view, geometry.front_probe);
 }
 
-void project_quad(ViewState& view, WorldQuad& quad) {
+void project_quad(const ViewState& view, WorldQuad& quad) {
     for (int i = 0; i < 4; ++i)
-        project_world_point(view, quad.corner[i], quad.s[i]);
+        quad.s[i] = project_point(view, quad.corner[i]);
 }
 
 HitResult hit_test(const PageGeometry& geometry, int32_t x, int32_t y) {

@@ -9,10 +9,6 @@ namespace zembrik {
 
 constexpr int32_t PAGE_UNITS = 1000;
 
-struct WorldPoint {
-    double x = 0, y = 0, z = 0;
-};
-
 struct WorldQuad {
     WorldPoint corner[4]; // top-left, top-right, bottom-right, bottom-left
     ScreenPoint s[4];     // S1..S4: projected overlay pixels or page-surface pixels
@@ -29,19 +25,20 @@ struct PageGeometry {
     WorldQuad page_quad;
     WorldQuad video_quad;
     WorldPoint front_probe;
-    int32_t front_visible = 1;
+    bool front_visible = true; // the front face of the sheet is toward the viewer
 };
 
 // Where an element rectangle's screen corners are placed: in page_surface pixels, or
 // projected onto the overlay.
 enum class ElementSpace : int32_t { page = 0, overlay = 1 };
 
-void place_element_rect(ViewState& view, const PageSize& page, int16_t x, int16_t y, int16_t w,
-                        int16_t h, WorldQuad& quad, ElementSpace space);
+void place_element_rect(const ViewState& view, const PageSize& page, int16_t x, int16_t y,
+                        int16_t w, int16_t h, WorldQuad& quad, ElementSpace space);
 void set_page_geometry(PageGeometry& geometry, const PageSize& page);
-// Projects front_probe and copies in_front into front_visible.
-void run_front_test(ViewState& view, PageGeometry& geometry);
-void project_quad(ViewState& view, WorldQuad& quad);
+// The front test: front_visible from whether front_probe lies in front.
+void run_front_test(const ViewState& view, PageGeometry& geometry);
+// S1..S4 of the quad: its corners projected, in order.
+void project_quad(const ViewState& view, WorldQuad& quad);
 
 enum class HitResult { miss, hit };
 // Tests (x, y) against the screen corners of page_quad as last projected.

@@ -20,27 +20,44 @@ int32_t round_wide_to_coordinate(double v) {
     return static_cast<int32_t>(r);
 }
 
-void project_point(ViewState& view, double x, double y, double z, int32_t centre_x,
-                   int32_t centre_y, int32_t distance, ScreenPoint& result) {
+namespace {
+
+// The three rotations: the horizontal and vertical offsets on the overlay and the
+// depth toward the viewer.
+struct Rotated {
+    double screen_x, screen_y, depth;
+};
+
+Rotated rotate(const ViewState& view, WorldPoint p) {
     const double c1 = view.spin_cos, s1 = view.spin_sin;
     const double c2 = view.roll_cos, s2 = view.roll_sin;
     const double c3 = view.tilt_cos, s3 = view.tilt_sin;
 
-    const double u = s1 * z - c1 * x;
-    const double v = s1 * x + c1 * z;
-    const double screen_x = s2 * u - c2 * y;
-    const double w = s2 * y + c2 * u;
+    const double u = s1 * p.z - c1 * p.x;
+    const double v = s1 * p.x + c1 * p.z;
+    const double screen_x = s2 * u - c2 * p.y;
+    const double w = s2 * p.y + c2 * u;
     const double screen_y = s3 * v - c3 * w;
     const double depth = s3 * w + c3 * v;
+    return {screen_x, screen_y, depth};
+}
 
+} // namespace
+
+ScreenPoint project_point(const ViewState& view, WorldPoint p) {
+    const Rotated r = rotate(view, p);
+    // No near plane: behind the eye the factor turns negative and the point mirrors.
+    const double f =
+        static_cast<double>(FOCAL_LENGTH) / (static_cast<double>(view.view_distance) - r.depth);
+    return {round_to_coordinate(static_cast<double>(view.centre_x) + r.screen_x * f),
+            round_to_coordinate(static_cast<double>(view.centre_y) + r.screen_y * f)};
+}
+
+bool in_front(const ViewState& view, WorldPoint p) {
     // The depth rounded half to even lies in 0..65535 exactly when the depth lies in
     // [-0.5, 65535.5): -0.5 rounds to -0, 65535.5 to 65536; NaN fails both.
-    view.in_front = (depth >= -0.5 && depth < 65535.5) ? 1 : 0;
-
-    // No near plane: behind the eye the factor turns negative and the point mirrors.
-    const double f = static_cast<double>(FOCAL_LENGTH) / (static_cast<double>(distance) - depth);
-    result.x = round_to_coordinate(static_cast<double>(centre_x) + screen_x * f);
-    result.y = round_to_coordinate(static_cast<double>(centre_y) + screen_y * f);
+    const double depth = rotate(view, p).depth;
+    return depth >= -0.5 && depth < 65535.5;
 }
 
 void set_spin_angle(ViewState& view, double angle) {

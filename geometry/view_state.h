@@ -28,12 +28,23 @@ struct ViewState {
     int32_t centre_x = 0, centre_y = 0; // set once at start-up
     int32_t turn_angle = 0;             // 1/10000 radian, 0..MAX_TURN_ANGLE
     TurnSide turn_side = TurnSide::left;
-    int32_t in_front = 0; // written by every project_point
 };
 
-// Rotates and projects (x, y, z); sets view.in_front.
-void project_point(ViewState& view, double x, double y, double z, int32_t centre_x,
-                   int32_t centre_y, int32_t distance, ScreenPoint& result);
+// A point of world space: page pixels, the page centred on the origin in z = 0, x to
+// the right, y down, z toward the viewer.
+struct WorldPoint {
+    double x = 0, y = 0, z = 0;
+};
+
+// The point rotated by the view's three pairs and projected with its centre and
+// view_distance; reads the view, writes nothing. A coordinate that cannot be placed
+// is FAILED_COORDINATE.
+ScreenPoint project_point(const ViewState& view, WorldPoint p);
+
+// Whether the rotated point's depth, rounded half to even, lies in 0..65535: for the
+// sheet's points (never farther than about 1000 units from the origin) whether it
+// lies on the viewer's side, edge-on included.
+bool in_front(const ViewState& view, WorldPoint p);
 
 // Each sets its angle and stores the cosine and sine of the new value in its pair, the
 // one way an angle changes other than reduce_angle.

@@ -23,7 +23,7 @@ void make_curl_curve(CurlCurve& curve, const PageSize& page) {
     }
 }
 
-void draw_curled_page(ViewState& view, RasterState& raster, DrawSurface& back_buffer,
+void draw_curled_page(const ViewState& view, RasterState& raster, DrawSurface& back_buffer,
                       const DrawSurface& page_surface, const PageSize& page,
                       const CurlCurve* curve) {
     // The runs step by the header's page size, which need not be the surface's.

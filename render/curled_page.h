@@ -61,11 +61,10 @@ void make_curl_curve(CurlCurve& curve, const PageSize& page);
 // ends, and hands each sample to visit(const CurlSample&) in order. draw_curled_page
 // draws the samples that draw; tests inspect them. A half width of 0 walks nothing.
 // With CUT the walk ends at the first sample past sample 0 that does not draw: the
-// arc only grows (or turns NaN and stays so), so no later one draws either. view is
-// left as the whole walk leaves it: in_front as the last sample's bottom sets it. The
+// arc only grows (or turns NaN and stays so), so no later one draws either. The
 // angles come from table when it fits the page, else they are worked out.
 template <bool CUT = false, class Visit>
-void walk_curl_samples(ViewState& view, const PageSize& page, Visit&& visit,
+void walk_curl_samples(const ViewState& view, const PageSize& page, Visit&& visit,
                        const CurlCurve* table = nullptr) {
     const int32_t hw = page.half_width;
     if (hw <= 0 || page.width <= 0) return;
@@ -109,16 +108,9 @@ void walk_curl_samples(ViewState& view, const PageSize& page, Visit&& visit,
                 s.draws = true;
             }
         }
-        if (CUT && i >= 1 && !s.draws) {
-            // Of the rest, only the last projection leaves a trace in view.
-            curve(hw + 1, x, z);
-            project_point(view, x, y_bottom, z, view.centre_x, view.centre_y, view.view_distance,
-                          s.bottom);
-            return;
-        }
-        project_point(view, x, y_top, z, view.centre_x, view.centre_y, view.view_distance, s.top);
-        project_point(view, x, y_bottom, z, view.centre_x, view.centre_y, view.view_distance,
-                      s.bottom);
+        if (CUT && i >= 1 && !s.draws) return;
+        s.top = project_point(view, {x, y_top, z});
+        s.bottom = project_point(view, {x, y_bottom, z});
         visit(static_cast<const CurlSample&>(s));
         previous_x = x;
         previous_z = z;
@@ -134,7 +126,7 @@ int64_t curl_run_start(const PageSize& page, TurnSide side, int32_t col);
 // Reads view.turn_angle and view.turn_side; a half width of 0 draws nothing. Fetches
 // stay inside page_surface whatever the page size says. curve: the page's table of
 // angles (made by make_curl_curve), or none.
-void draw_curled_page(ViewState& view, RasterState& raster, DrawSurface& back_buffer,
+void draw_curled_page(const ViewState& view, RasterState& raster, DrawSurface& back_buffer,
                       const DrawSurface& page_surface, const PageSize& page,
                       const CurlCurve* curve = nullptr);
 

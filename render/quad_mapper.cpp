@@ -13,7 +13,7 @@ constexpr int32_t LINES_PER_BATCH = 256;
 
 } // namespace
 
-void map_textured_quad(ViewState& view, RasterState& raster, DrawSurface& back_buffer,
+void map_textured_quad(const ViewState& view, RasterState& raster, DrawSurface& back_buffer,
                        const SourceImage& src, const WorldQuad& quad) {
     const std::span<const uint32_t> src_pixels = src.pixels;
     const int32_t src_width = src.width, src_height = src.height;
@@ -25,8 +25,7 @@ void map_textured_quad(ViewState& view, RasterState& raster, DrawSurface& back_b
     // The stored screen corners may be stale: project the world corners again.
     ScreenPoint s[4];
     for (int i = 0; i < 4; ++i)
-        project_point(view, quad.corner[i].x, quad.corner[i].y, quad.corner[i].z, view.centre_x,
-                      view.centre_y, view.view_distance, s[i]);
+        s[i] = project_point(view, quad.corner[i]);
 
     const double rows = src_height;
     const double left_dx = (static_cast<double>(s[3].x) - s[0].x) / rows;

@@ -8,7 +8,7 @@ namespace zembrik {
 
 // Sources under 3 rows or of width 0, or holding fewer than width * height pixels,
 // draw nothing.
-void map_textured_quad(ViewState& view, RasterState& raster, DrawSurface& back_buffer,
+void map_textured_quad(const ViewState& view, RasterState& raster, DrawSurface& back_buffer,
                        const SourceImage& src, const WorldQuad& quad);
 
 } // namespace zembrik

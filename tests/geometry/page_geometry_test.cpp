@@ -81,7 +81,6 @@ TEST(PlaceElementRect, WorldCornersAndPagePixels) {
     };
     for (const RectCase& c : cases) {
         ViewState v = start_view();
-        v.in_front = 7;
         WorldQuad q;
         place_element_rect(v, c.page, c.x, c.y, c.w, c.h, q, ElementSpace::page);
         const double xs[4] = {c.left, c.right, c.right, c.left};
@@ -92,7 +91,6 @@ TEST(PlaceElementRect, WorldCornersAndPagePixels) {
             EXPECT_EQ(q.corner[i].z, 0.0);
             EXPECT_EQ(q.s[i], c.pixels[i]) << c.what << " pixel " << i;
         }
-        EXPECT_EQ(v.in_front, 7) << "page pixels do not project";
     }
 }
 
@@ -103,7 +101,6 @@ TEST(PlaceElementRect, ProjectedCornersGoThroughTheView) {
     const ScreenPoint expected[4] = {{219, 164}, {805, 164}, {805, 604}, {219, 604}};
     for (int i = 0; i < 4; ++i)
         EXPECT_EQ(q.s[i], expected[i]) << i;
-    EXPECT_EQ(v.in_front, 1);
 
     v.spin_cos = -1.0; // half a turn: mirrored, still in the plane of depth 0
     place_element_rect(v, PageSize{}, 0, 0, 500, 1000, q, ElementSpace::overlay);
@@ -115,9 +112,9 @@ TEST(PageGeometry, FlatSheetFrontTestAndVideoQuad) {
     ViewState v = start_view();
     PageGeometry g;
     set_page_geometry(g, PageSize{});
-    g.front_visible = 0;
+    g.front_visible = false;
     run_front_test(v, g);
-    EXPECT_EQ(g.front_visible, 1);
+    EXPECT_TRUE(g.front_visible);
     project_quad(v, g.page_quad);
     const ScreenPoint sheet[4] = {{219, 164}, {805, 164}, {805, 604}, {219, 604}};
     for (int i = 0; i < 4; ++i)
@@ -130,7 +127,7 @@ TEST(PageGeometry, FlatSheetFrontTestAndVideoQuad) {
 
     v.spin_cos = -1.0;
     run_front_test(v, g);
-    EXPECT_EQ(g.front_visible, 0);
+    EXPECT_FALSE(g.front_visible);
 }
 
 TEST(PageGeometry, OddHeightUsesTheRealHalfAndVideoQuadStaysPut) {

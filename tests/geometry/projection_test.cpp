@@ -14,10 +14,9 @@ namespace {
 
 using test::start_view;
 
-ScreenPoint project(ViewState& v, double x, double y, double z, int32_t distance) {
-    ScreenPoint s;
-    project_point(v, x, y, z, v.centre_x, v.centre_y, distance, s);
-    return s;
+ScreenPoint project(ViewState v, double x, double y, double z, int32_t distance) {
+    v.view_distance = distance;
+    return project_point(v, {x, y, z});
 }
 
 TEST(ProjectPoint, StartValuesAreAnIdentityRotationWithPerspective) {
@@ -50,7 +49,7 @@ TEST(ProjectPoint, RotationSignsFollowEachPair) {
     v.spin_sin = 1.0;
     ScreenPoint s = project(v, 0, 0, 100, 1000); // X = -u = -100, depth 0
     EXPECT_EQ(s, (ScreenPoint{412, 384}));
-    EXPECT_EQ(v.in_front, 1);
+    EXPECT_TRUE(in_front(v, {0, 0, 100}));
 
     ViewState t = start_view();
     t.tilt_cos = 0.0;
@@ -63,26 +62,25 @@ TEST(ProjectPoint, InFrontFollowsRoundedDepth) {
     struct Case {
         const char* what;
         double spin_cos, spin_sin, z;
-        int32_t in_front;
+        bool in_front;
     };
     const Case cases[] = {
-        {"normal tip faces the viewer", 1.0, 0.0, 1000.0, 1},
-        {"half turn of spin", -1.0, 0.0, 1000.0, 0},
-        {"depth -0.5 rounds to 0", 1.0, 0.0, -0.5, 1},
-        {"depth -0.6 rounds to -1", 1.0, 0.0, -0.6, 0},
-        {"depth 65535.4", 1.0, 0.0, 65535.4, 1},
-        {"depth 65535.5 rounds to 65536", 1.0, 0.0, 65535.5, 0},
-        {"depth just below -0.5 rounds to -1", 1.0, 0.0, std::nextafter(-0.5, -1.0), 0},
-        {"depth just below 65535.5 rounds to 65535", 1.0, 0.0, std::nextafter(65535.5, 0.0), 1},
-        {"depth NaN", 1.0, 0.0, std::numeric_limits<double>::quiet_NaN(), 0},
+        {"normal tip faces the viewer", 1.0, 0.0, 1000.0, true},
+        {"half turn of spin", -1.0, 0.0, 1000.0, false},
+        {"depth -0.5 rounds to 0", 1.0, 0.0, -0.5, true},
+        {"depth -0.6 rounds to -1", 1.0, 0.0, -0.6, false},
+        {"depth 65535.4", 1.0, 0.0, 65535.4, true},
+        {"depth 65535.5 rounds to 65536", 1.0, 0.0, 65535.5, false},
+        {"depth just below -0.5 rounds to -1", 1.0, 0.0, std::nextafter(-0.5, -1.0), false},
+        {"depth just below 65535.5 rounds to 65535", 1.0, 0.0, std::nextafter(65535.5, 0.0), true},
+        {"depth NaN", 1.0, 0.0, std::numeric_limits<double>::quiet_NaN(), false},
     };
     for (const Case& c : cases) {
         ViewState v = start_view();
         v.spin_cos = c.spin_cos;
         v.spin_sin = c.spin_sin;
-        v.in_front = 1 - c.in_front; // must be overwritten
-        project(v, 0, 0, c.z, 100000);
-        EXPECT_EQ(v.in_front, c.in_front) << c.what;
+        v.view_distance = 100000;
+        EXPECT_EQ(in_front(v, {0, 0, c.z}), c.in_front) << c.what;
     }
 }
 

@@ -106,12 +106,8 @@ TEST(CurlSamples, ColumnEndsAreTheProjectedTopAndBottom) {
     ViewState view = start_view(10000, TurnSide::left);
     const std::vector<CurlSample> s = samples_for(view, PageSize{});
     for (int i : {1, 100, 207}) {
-        ViewState v = start_view(10000, TurnSide::left);
-        ScreenPoint top, bottom;
-        project_point(v, s[i].x, -225, s[i].z, 512, 384, 1024, top);
-        project_point(v, s[i].x, 225, s[i].z, 512, 384, 1024, bottom);
-        EXPECT_EQ(s[i].top, top) << i;
-        EXPECT_EQ(s[i].bottom, bottom) << i;
+        EXPECT_EQ(s[i].top, project_point(view, {s[i].x, -225, s[i].z})) << i;
+        EXPECT_EQ(s[i].bottom, project_point(view, {s[i].x, 225, s[i].z})) << i;
     }
 }
 
@@ -145,7 +141,6 @@ TEST(CurlCurve, TableWalksTheSameSamples) {
                     EXPECT_EQ(got[i].col, want[i].col);
                 }
             }
-            EXPECT_EQ(tabled.in_front, plain.in_front);
         }
     }
     CurlCurve curve;
