@@ -14,23 +14,24 @@ void fill_quad(Scene& scene, const WorldQuad& quad, uint32_t fill_colour, uint32
     stroke_and_fill_quad(scene.back_buffer, quad.s, fill_colour, outline_colour);
 }
 
-void draw_flat_page(Scene& scene) {
-    const PageSize page = scene.page_size();
-    set_page_geometry(scene.geometry, page);
-    // Right after the probe, before any other projection changes in_front.
+void place_flat_page(Scene& scene) {
+    set_page_geometry(scene.geometry, scene.page_size());
     run_front_test(scene.view, scene.geometry);
     project_quad(scene.view, scene.geometry.page_quad);
-    fill_quad(scene, scene.geometry.page_quad, scene.publication.header.paper_colour,
+}
+
+void draw_flat_page(Scene& scene) {
+    place_flat_page(scene);
+    fill_quad(scene, scene.geometry.page_quad, scene.publication().header.paper_colour,
               PAGE_OUTLINE_COLOUR);
 }
 
-void draw_video_on_page(Scene& scene) {
-    if (scene.geometry.front_visible != 1) return;
+void draw_video_on_page(Scene& scene, RasterState& raster) {
+    if (!scene.geometry.front_visible) return;
     // The mapper refuses a video surface smaller than 224 x 172 (one not created).
     const SourceImage video{
         .pixels = scene.video_surface.span(), .width = VIDEO_WIDTH, .height = VIDEO_HEIGHT};
-    map_textured_quad(scene.view, scene.raster, scene.back_buffer, video,
-                      scene.geometry.video_quad);
+    map_textured_quad(scene.view, raster, scene.back_buffer, video, scene.geometry.video_quad);
 }
 
 namespace {
@@ -110,10 +111,11 @@ void present_and_reset(Scene& scene, FrameSink& sink, Rect& last_drawn, Rect ear
 } // namespace
 
 void paint_frame(Scene& scene, FrameSink& sink) {
+    RasterState raster;
     draw_flat_page(scene);
-    if (scene.geometry.front_visible == 1) {
-        compose_page(scene, scene.page);
-        draw_video_on_page(scene);
+    if (scene.geometry.front_visible) {
+        compose_page(scene, scene.page, raster);
+        draw_video_on_page(scene, raster);
     }
     // The sheet's damage, kept apart from the curl's so the reset copies each alone.
     Rect sheet;
@@ -123,9 +125,9 @@ void paint_frame(Scene& scene, FrameSink& sink) {
                    scene.video_surface, 0, 0);
         sheet = scene.back_buffer.damage;
         scene.back_buffer.clear_damage();
-        draw_curled_page(scene.view, scene.raster, scene.back_buffer, scene.page_surface,
-                         scene.page_size(), &scene.curl_curve);
-        if (scene.geometry.front_visible == 0) {
+        draw_curled_page(scene.view, raster, scene.back_buffer, scene.page_surface,
+                         scene.page_size(), &scene.curl_curve());
+        if (!scene.geometry.front_visible) {
             const Rect curl = scene.back_buffer.damage;
             scene.back_buffer.clear_damage();
             draw_flat_page(scene);

@@ -3,6 +3,7 @@
 // desktop snapshot, handed to the sink, then back_buffer reset from the snapshot.
 #include "geometry/page_geometry.h"
 #include "render/draw_surface.h"
+#include "render/textured_line.h"
 
 #include <cstdint>
 
@@ -45,9 +46,20 @@ class FrameSink {
     Rect last_drawn_ = DrawSurface::ALL_DAMAGED;
 };
 
+// Each frame is drawn from the scene alone: the rasteriser's state starts afresh with
+// it and ends with it, so no frame depends on the one before.
 void paint_frame(Scene& scene, FrameSink& sink);
+
+// The flat sheet in one step: place_flat_page, then fill_quad of page_quad with the
+// paper colour and the page outline.
 void draw_flat_page(Scene& scene);
+// The sheet's world corners for the page size (set_page_geometry), the front test
+// into front_visible, and page_quad's screen corners projected from this view.
+void place_flat_page(Scene& scene);
+// The quadrilateral through the quad's four screen points on back_buffer, filled with
+// fill_colour and then outlined with outline_colour (both COLORREF).
 void fill_quad(Scene& scene, const WorldQuad& quad, uint32_t fill_colour, uint32_t outline_colour);
-void draw_video_on_page(Scene& scene);
+// The video frame mapped onto the sheet's video rectangle, when the front is visible.
+void draw_video_on_page(Scene& scene, RasterState& raster);
 
 } // namespace zembrik

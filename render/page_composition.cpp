@@ -44,7 +44,7 @@ void draw_box(Scene& scene, const BoxRecord& box, ElementSpace space) {
 }
 
 void draw_image(Scene& scene, const ImageRecord& image, const DrawListEntry& entry,
-                ElementSpace space) {
+                ElementSpace space, RasterState& raster) {
     const DrawSurface& surface = *entry.surface;
     WorldQuad quad;
     place_record_rect(scene, image.x, image.y, image.width, image.height, quad, space);
@@ -56,25 +56,25 @@ void draw_image(Scene& scene, const ImageRecord& image, const DrawListEntry& ent
         block_copy(scene.page_surface, quad.s[0].x, quad.s[0].y, w, h, surface, 0, 0);
     } else {
         // The source size is the surface's own, made from these same world corners.
-        map_textured_quad(scene.view, scene.raster, scene.back_buffer, source_image(surface), quad);
+        map_textured_quad(scene.view, raster, scene.back_buffer, source_image(surface), quad);
     }
 }
 
 void fill_paper(Scene& scene) {
-    const PublicationHeader& h = scene.publication.header;
-    pattern_fill(scene.page_surface, 0, 0, h.page_width, h.page_height, h.paper_colour);
+    const PublicationHeader& h = scene.publication().header;
+    fill_solid_rect(scene.page_surface, 0, 0, h.page_width, h.page_height, h.paper_colour);
 }
 
 // Boxes first, then images, each in table order: an image covers every box it overlaps.
 void build_draw_list(Scene& scene, int32_t page) {
     PageComposition& pc = scene.composition;
     pc.draw_list_count = 0;
-    const ElementTable& boxes = scene.publication.table(BOX_TABLE);
+    const ElementTable& boxes = scene.publication().table(BOX_TABLE);
     for (uint32_t i = 0; i < boxes.count && pc.draw_list_count < MAX_DRAW_LIST; ++i) {
         if (boxes.record<BoxRecord>(i).page != page) continue;
         pc.draw_list[pc.draw_list_count++] = {i, ELEMENT_BOX, nullptr};
     }
-    const ElementTable& images = scene.publication.table(IMAGE_TABLE);
+    const ElementTable& images = scene.publication().table(IMAGE_TABLE);
     int32_t k = 0; // the page's k-th image uses the k-th image surface
     for (uint32_t i = 0; i < images.count && pc.draw_list_count < MAX_DRAW_LIST; ++i) {
         if (images.record<ImageRecord>(i).page != page) continue;
@@ -85,31 +85,27 @@ void build_draw_list(Scene& scene, int32_t page) {
 
 } // namespace
 
-bool find_bitmap_name(Scene& scene, const ImageRecord& image) {
-    PageComposition& pc = scene.composition;
-    // Cleared first: an image whose path matches nothing must not load the bitmap that
-    // the previous image found.
-    pc.bitmap_name[0] = '\0';
-    const Publication& pub = scene.publication;
+BitmapName find_bitmap_name(const Publication& pub, const ImageRecord& image) {
+    BitmapName name;
     const std::string_view path = pub.span(image.bitmap_path, image.bitmap_path_length);
-    if (path.empty()) return false; // the image's key named no BITMAP
+    if (path.empty()) return name; // the image's key named no BITMAP
     const ElementTable& bitmaps = pub.table(BITMAP_TABLE);
     for (uint32_t i = 0; i < bitmaps.count; ++i) {
         const BitmapRecord& b = bitmaps.record<BitmapRecord>(i);
         if (pub.span(b.path, b.path_length) != path) continue;
         const std::string_view key = pub.span(b.key, b.key_length);
-        const std::size_t n = std::min(key.size(), sizeof pc.bitmap_name - 1);
-        std::memcpy(pc.bitmap_name, key.data(), n);
-        pc.bitmap_name[n] = '\0';
-        return n > 0;
+        const std::size_t n = std::min(key.size(), sizeof name.text - 1);
+        std::memcpy(name.text, key.data(), n);
+        name.text[n] = '\0';
+        return name;
     }
-    return false;
+    return name;
 }
 
 void create_image_surfaces(Scene& scene, int32_t page, BitmapLibrary& bitmaps) {
     PageComposition& pc = scene.composition;
     pc.image_surface_count = 0;
-    const ElementTable& images = scene.publication.table(IMAGE_TABLE);
+    const ElementTable& images = scene.publication().table(IMAGE_TABLE);
     for (uint32_t i = 0; i < images.count; ++i) {
         const ImageRecord& image = images.record<ImageRecord>(i);
         if (image.page != page) continue;
@@ -125,20 +121,20 @@ void create_image_surfaces(Scene& scene, int32_t page, BitmapLibrary& bitmaps) {
         create_surface(surface, width, height); // a non-positive size gives an empty one
         BitmapImage bitmap;
         // A missing bitmap leaves the surface as created: black.
-        if (find_bitmap_name(scene, image) && bitmaps.load_bitmap(pc.bitmap_name, bitmap))
-            copy_top_left(surface, bitmap);
+        const BitmapName name = find_bitmap_name(scene.publication(), image);
+        if (!name.empty() && bitmaps.load_bitmap(name.text, bitmap)) copy_top_left(surface, bitmap);
         ++pc.image_surface_count;
     }
-    pc.first_composition = 1;
+    pc.first_composition = true;
 }
 
-void compose_page(Scene& scene, int32_t page) {
+void compose_page(Scene& scene, int32_t page, RasterState& raster) {
     PageComposition& pc = scene.composition;
-    const bool first = pc.first_composition == 1;
+    const bool first = pc.first_composition;
     if (first) fill_paper(scene);
     build_draw_list(scene, page);
-    const ElementTable& boxes = scene.publication.table(BOX_TABLE);
-    const ElementTable& images = scene.publication.table(IMAGE_TABLE);
+    const ElementTable& boxes = scene.publication().table(BOX_TABLE);
+    const ElementTable& images = scene.publication().table(IMAGE_TABLE);
     for (int32_t n = 0; n < pc.draw_list_count; ++n) {
         const DrawListEntry& entry = pc.draw_list[n];
         if (entry.kind == ELEMENT_BOX) {
@@ -147,11 +143,11 @@ void compose_page(Scene& scene, int32_t page) {
             draw_box(scene, box, ElementSpace::overlay);
         } else {
             const ImageRecord& image = images.record<ImageRecord>(entry.element);
-            if (first) draw_image(scene, image, entry, ElementSpace::page);
-            draw_image(scene, image, entry, ElementSpace::overlay);
+            if (first) draw_image(scene, image, entry, ElementSpace::page, raster);
+            draw_image(scene, image, entry, ElementSpace::overlay, raster);
         }
     }
-    pc.first_composition = 0;
+    pc.first_composition = false;
 }
 
 void release_image_surfaces(Scene& scene) {

@@ -2,8 +2,10 @@
 // The elements of one page: painted once into page_surface, and in every front-facing
 // frame in perspective onto back_buffer.
 #include "content/element_tables.h"
+#include "content/publication.h"
 #include "render/bitmap_library.h"
 #include "render/draw_surface.h"
+#include "render/textured_line.h"
 
 #include <cstdint>
 
@@ -31,17 +33,23 @@ struct PageComposition {
     int32_t draw_list_count = 0;
     DrawSurface image_surfaces[MAX_IMAGE_SURFACES];
     int32_t image_surface_count = 0;
-    int32_t first_composition = 0;
-    char bitmap_name[256] = {};
+    // From create_image_surfaces to the end of the next compose_page, which then also
+    // paints the paper and the elements into page_surface.
+    bool first_composition = false;
+};
+
+// A bitmap's resource name: at most 255 characters and a terminating zero.
+struct BitmapName {
+    char text[256] = {};
+    bool empty() const { return text[0] == '\0'; }
 };
 
 void create_image_surfaces(Scene& scene, int32_t page, BitmapLibrary& bitmaps);
-void compose_page(Scene& scene, int32_t page);
+void compose_page(Scene& scene, int32_t page, RasterState& raster);
 void release_image_surfaces(Scene& scene);
 
-// Writes the resource name of the image's bitmap into bitmap_name: the key of the first
-// BITMAP record whose path is the image's path. Returns false, with bitmap_name empty,
-// when the image has no path or no record has it.
-bool find_bitmap_name(Scene& scene, const ImageRecord& image);
+// The resource name of the image's bitmap: the key of the first BITMAP record whose
+// path is the image's path; empty when the image has no path or no record has it.
+BitmapName find_bitmap_name(const Publication& publication, const ImageRecord& image);
 
 } // namespace zembrik

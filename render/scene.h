@@ -15,30 +15,48 @@ namespace zembrik {
 constexpr int32_t PAGE_SURFACE_WIDTH = 600;
 constexpr int32_t PAGE_SURFACE_HEIGHT = 450;
 
+class BitmapLibrary;
+
 struct Scene {
     Scene() = default;
     // Neither copied nor moved: the draw list points at this scene's own image surfaces.
     Scene(const Scene&) = delete;
     Scene& operator=(const Scene&) = delete;
 
-    Publication publication;
+    // The publication shown. It changes only through replace_publication, which
+    // rebuilds everything made from it with it.
+    const Publication& publication() const { return publication_; }
+
     ViewState view;
     PageGeometry geometry;
-    RasterState raster;
-    PageComposition composition;
+    PageComposition composition;  // the image surfaces of `page`, from the publication
     DrawSurface page_surface;     // 600 x 450 for the whole run
     DrawSurface video_surface;    // 224 x 172
     DrawSurface desktop_snapshot; // overlay size
     DrawSurface back_buffer;      // overlay size
-    CurlCurve curl_curve;         // the page size's curl angles, made with the page
     int32_t overlay_width = 1024;
     int32_t overlay_height = 768;
     int32_t page = 1; // the page shown, from 1; one past the publication shows bare paper
 
+    // The curl's angles for the publication's page size.
+    const CurlCurve& curl_curve() const { return curl_curve_; }
+
     PageSize page_size() const {
-        const PublicationHeader& h = publication.header;
+        const PublicationHeader& h = publication_.header;
         return {h.page_width, h.page_height, h.half_width};
     }
+
+  private:
+    friend void replace_publication(Scene& scene, Publication&& publication,
+                                    BitmapLibrary& bitmaps);
+    Publication publication_;
+    CurlCurve curl_curve_;
 };
+
+// Makes `publication` the scene's, with what depends on it made afresh: the curl
+// curve for its page size, the image surfaces of the page shown (the old ones
+// released, the new ones loaded from bitmaps) and a first composition, which paints
+// page_surface again. The view stays as it is.
+void replace_publication(Scene& scene, Publication&& publication, BitmapLibrary& bitmaps);
 
 } // namespace zembrik

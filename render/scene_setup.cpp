@@ -5,6 +5,7 @@
 #include "render/surface_ops.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace zembrik {
 
@@ -19,25 +20,31 @@ void set_up_overlay(Scene& scene, int32_t width, int32_t height, SurfaceStorage&
     scene.view.centre_y = height / 2;
 }
 
-void set_up_page(Scene& scene, std::span<const uint8_t> publication, DiagnosticSink* sink,
-                 SurfaceStorage& storage) {
-    scene.publication.header.page_width = PAGE_SURFACE_WIDTH;
-    scene.publication.header.page_height = PAGE_SURFACE_HEIGHT;
+void set_up_page(Scene& scene, SurfaceStorage& storage) {
     storage.make(scene.page_surface, PAGE_SURFACE_WIDTH, PAGE_SURFACE_HEIGHT);
-    load_publication(scene.publication, publication, sink);
-    make_curl_curve(scene.curl_curve, scene.page_size());
     storage.make(scene.video_surface, VIDEO_WIDTH, VIDEO_HEIGHT);
 }
 
-void set_up_images(Scene& scene, BitmapLibrary& bitmaps) {
+Publication read_page_publication(std::span<const uint8_t> bytes, DiagnosticSink* sink) {
+    Publication publication;
+    publication.header.page_width = PAGE_SURFACE_WIDTH;
+    publication.header.page_height = PAGE_SURFACE_HEIGHT;
+    load_publication(publication, bytes, sink);
+    return publication;
+}
+
+void replace_publication(Scene& scene, Publication&& publication, BitmapLibrary& bitmaps) {
+    release_image_surfaces(scene);
+    scene.publication_ = std::move(publication);
+    make_curl_curve(scene.curl_curve_, scene.page_size());
     create_image_surfaces(scene, scene.page, bitmaps);
 }
 
 void set_up_scene(Scene& scene, std::span<const uint8_t> publication, BitmapLibrary& bitmaps,
                   DiagnosticSink* sink) {
     set_up_overlay(scene, scene.overlay_width, scene.overlay_height);
-    set_up_page(scene, publication, sink);
-    set_up_images(scene, bitmaps);
+    set_up_page(scene);
+    replace_publication(scene, read_page_publication(publication, sink), bitmaps);
 }
 
 void reset_back_buffer(Scene& scene) {

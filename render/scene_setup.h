@@ -3,6 +3,7 @@
 // them with its port calls between (the overlay window and its snapshot, the edit
 // fields, the video clip); the tools and the tests that render frames without the
 // application call set_up_scene, which takes the same steps with nothing between.
+// replace_publication (render/scene.h) is the step that a reload takes again.
 #include "render/bitmap_library.h"
 #include "render/scene.h"
 
@@ -15,17 +16,17 @@ namespace zembrik {
 // back_buffer at that size, both black, and the overlay centre.
 void set_up_overlay(Scene& scene, int32_t width, int32_t height,
                     SurfaceStorage& storage = owned_storage());
-// page_surface at its fixed size, which the header takes before the publication is
-// loaded into it (a SIZE there changes the header, never the surface), and
-// video_surface. The sink, when given, hears the loader's warnings.
-void set_up_page(Scene& scene, std::span<const uint8_t> publication, DiagnosticSink* sink = nullptr,
-                 SurfaceStorage& storage = owned_storage());
-// The image surfaces of the page shown (scene.page), from the loaded publication.
-void set_up_images(Scene& scene, BitmapLibrary& bitmaps);
+// page_surface at its fixed size and video_surface.
+void set_up_page(Scene& scene, SurfaceStorage& storage = owned_storage());
+// The publication in bytes, loaded into a header that starts with page_surface's size
+// (a SIZE there changes the header, never the surface). The sink, when given, hears
+// the loader's warnings.
+Publication read_page_publication(std::span<const uint8_t> bytes, DiagnosticSink* sink = nullptr);
 
-// The three steps in order, at the overlay size and the page the fresh Scene holds. The
-// desktop snapshot and back_buffer start black. The sink, when given, hears the
-// loader's and the bitmaps' warnings.
+// The steps in order (set_up_overlay, set_up_page, then the publication read from bytes
+// and put in place with replace_publication), at the overlay size and the page the
+// fresh Scene holds. The desktop snapshot and back_buffer start black. The sink, when
+// given, hears the loader's and the bitmaps' warnings.
 void set_up_scene(Scene& scene, std::span<const uint8_t> publication, BitmapLibrary& bitmaps,
                   DiagnosticSink* sink = nullptr);
 

@@ -43,20 +43,20 @@ bool Application::open_page_file() {
     return true;
 }
 
-void Application::make_author_images(CollectingSink& sink) {
-    AuthorPictures pictures(scene.publication, page_folder(page_file_.path), port_.files(),
+void Application::show_author_publication(Publication&& publication, CollectingSink& sink) {
+    AuthorPictures pictures(scene.publication(), page_folder(page_file_.path), port_.files(),
                             port_.picture_decoder(), port_.bitmaps(), sink);
-    set_up_images(scene, pictures);
+    replace_publication(scene, std::move(publication), pictures);
     std::vector<StampedPath> watched{{page_file_.path, page_file_.stamp}};
     for (StampedPath& p : pictures.files_read())
         watched.push_back(std::move(p));
     watch_files(reload, watched);
-    messages_.say(warning_lines(page_file_.path, scene.publication.text(), sink.warnings));
+    messages_.say(warning_lines(page_file_.path, scene.publication().text(), sink.warnings));
     say_page_past_end();
 }
 
 void Application::say_page_past_end() {
-    const int32_t pages = scene.publication.header.page_count;
+    const int32_t pages = scene.publication().header.page_count;
     if (pages <= 0 || scene.page <= pages) return;
     messages_.say("zembrik: page " + std::to_string(scene.page) + " is past the last page (" +
                   std::to_string(pages) + "); showing bare paper\n");
@@ -92,16 +92,10 @@ void Application::reload_page() {
     }
     page_file_ = std::move(file);
     // A fresh publication, as start-up makes it: nothing of the old page stays behind.
-    Publication fresh;
-    fresh.header.page_width = PAGE_SURFACE_WIDTH;
-    fresh.header.page_height = PAGE_SURFACE_HEIGHT;
     CollectingSink sink;
-    load_publication(fresh, page_file_.bytes, &sink);
-    release_image_surfaces(scene);
-    scene.publication = std::move(fresh);
+    Publication fresh = read_page_publication(page_file_.bytes, &sink);
     messages_.say("zembrik: reloaded " + page_file_.path + "\n");
-    // New image surfaces mark the page for a fresh composition; the view stays as it is.
-    make_author_images(sink);
+    show_author_publication(std::move(fresh), sink);
 }
 
 void Application::start_up() {
@@ -118,21 +112,20 @@ void Application::start_up() {
     create_edit_fields(port_);
 
     scene.page = options_.page;
+    set_up_page(scene, port_.surface_storage());
     CollectingSink sink;
-    if (page_file_.path.empty()) {
-        set_up_page(scene, port_.publication_resource(), nullptr, port_.surface_storage());
-    } else {
-        set_up_page(scene, page_file_.bytes, &sink, port_.surface_storage());
-    }
+    const bool embedded = page_file_.path.empty();
+    Publication publication = embedded ? read_page_publication(port_.publication_resource())
+                                       : read_page_publication(page_file_.bytes, &sink);
     start_video(video);
     if (!options_.clip_path.empty()) video.file_name = options_.clip_path.c_str();
     open_video(video, port_.clip_decoder());
 
-    if (page_file_.path.empty()) {
-        set_up_images(scene, port_.bitmaps());
+    if (embedded) {
+        replace_publication(scene, std::move(publication), port_.bitmaps());
         say_page_past_end();
     } else {
-        make_author_images(sink);
+        show_author_publication(std::move(publication), sink);
     }
     shell.started = 1;
 
@@ -225,7 +218,7 @@ void Application::on_overlay_paint() {
     // page_surface, there is no frame to compose; the window keeps what it shows.
     if (shell.started == 0 || shell.panel_alive == 0) return;
     if (scene.back_buffer.pixels == nullptr) return;
-    if (!repainting_overlay_) forget_shown_frame();
+    if (!repainting_overlay_) show_whole_next_frame();
     paint_frame(scene, *this);
 }
 

@@ -58,7 +58,7 @@ class Application final : public PortEvents,
     void on_panel_paint() override;
     void on_overlay_paint() override;
     // The next frame is presented whole, as after an expose.
-    void forget_shown_frame() { show_whole_next_frame(); }
+    using FrameSink::show_whole_next_frame;
     void on_panel_destroy() override;
     void on_about_command(int32_t notification, int32_t control_id) override;
     void on_about_close() override;
@@ -84,9 +84,10 @@ class Application final : public PortEvents,
                          Rect changed) override;
 
     void toggle_auto_spin();
-    // The image surfaces of the page shown, from the page file's own pictures; then
-    // watches the page file and those pictures, and says what the load found.
-    void make_author_images(CollectingSink& sink);
+    // Shows a publication read from the page file, its images from the page file's own
+    // pictures; then watches the page file and those pictures, and says what the load
+    // found.
+    void show_author_publication(Publication&& publication, CollectingSink& sink);
     void say_page_past_end();
     void poll_page(uint32_t time_ms);
     void reload_page();

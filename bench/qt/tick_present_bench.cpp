@@ -64,7 +64,7 @@ void run(benchmark::State& state, bool automatic) {
     bench::alternate(
         state, [&] { viewer.tick(automatic); },
         [&] {
-            viewer.app->forget_shown_frame(); // as before: the whole frame, every tick
+            viewer.app->show_whole_next_frame(); // as before: the whole frame, every tick
             viewer.tick(automatic);
         });
     state.SetLabel(QGuiApplication::platformName().toStdString());

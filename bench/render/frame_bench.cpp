@@ -242,7 +242,7 @@ std::vector<bool> edge_mask(Scene& scene, int32_t margin) {
     project_quad(view, video);
     mark(video);
     for (TableIndex t : {BOX_TABLE, IMAGE_TABLE}) {
-        const ElementTable& table = scene.publication.table(t);
+        const ElementTable& table = scene.publication().table(t);
         for (uint32_t i = 0; i < table.count; ++i) {
             // BOX and IMAGE records share the layout of page, x, y, width, height.
             const BoxRecord& r = *reinterpret_cast<const BoxRecord*>(

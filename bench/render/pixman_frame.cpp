@@ -78,8 +78,8 @@ PixmanFrame::PixmanFrame(const Scene& scene)
         pixman_image_set_repeat(t.image, PIXMAN_REPEAT_NONE);
     }
     // Solid sources made up front, so frames time the drawing only.
-    solid(scene.publication.header.paper_colour);
-    const ElementTable& boxes = scene.publication.table(BOX_TABLE);
+    solid(scene.publication().header.paper_colour);
+    const ElementTable& boxes = scene.publication().table(BOX_TABLE);
     for (uint32_t i = 0; i < boxes.count; ++i)
         solid(boxes.record<BoxRecord>(i).fill_colour);
 }
@@ -150,8 +150,8 @@ void PixmanFrame::paint(Scene& scene) {
     // The same projections as ours: the sheet, the boxes, the images, the video.
     set_page_geometry(scene.geometry, page);
     project_quad(view, scene.geometry.page_quad);
-    fill(scene.geometry.page_quad.s, scene.publication.header.paper_colour);
-    const ElementTable& boxes = scene.publication.table(BOX_TABLE);
+    fill(scene.geometry.page_quad.s, scene.publication().header.paper_colour);
+    const ElementTable& boxes = scene.publication().table(BOX_TABLE);
     for (uint32_t i = 0; i < boxes.count; ++i) {
         const BoxRecord& b = boxes.record<BoxRecord>(i);
         WorldQuad quad;
@@ -160,7 +160,7 @@ void PixmanFrame::paint(Scene& scene) {
                            ElementSpace::overlay);
         fill(quad.s, b.fill_colour);
     }
-    const ElementTable& images = scene.publication.table(IMAGE_TABLE);
+    const ElementTable& images = scene.publication().table(IMAGE_TABLE);
     for (uint32_t i = 0; i < images.count && i < 2; ++i) {
         const ImageRecord& r = images.record<ImageRecord>(i);
         WorldQuad quad;

@@ -108,12 +108,12 @@ TEST_P(FrameCases, FrontShowsElementsBackShowsOnlyPaper) {
     EXPECT_TRUE(colours.contains(OUTLINE));
     if (GetParam().back) {
         EXPECT_EQ(colours, (std::set<uint32_t>{DESKTOP, PAPER, OUTLINE}));
-        EXPECT_EQ(scene->composition.first_composition, 1); // never composed
+        EXPECT_TRUE(scene->composition.first_composition); // never composed
     } else {
         EXPECT_TRUE(colours.contains(BOX_1));
         EXPECT_TRUE(colours.contains(VIDEO));
         EXPECT_GT(colours.size(), 1000u); // the two pictures
-        EXPECT_EQ(scene->composition.first_composition, 0);
+        EXPECT_FALSE(scene->composition.first_composition);
     }
 }
 

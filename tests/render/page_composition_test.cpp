@@ -13,6 +13,12 @@ namespace {
 
 constexpr uint32_t PAPER = 0xF3F3F3;
 
+// One composition of page 1, as a frame makes it: with the rasteriser's state fresh.
+void compose(Scene& scene) {
+    RasterState raster;
+    compose_page(scene, 1, raster);
+}
+
 // Every pixel of image surface s equals the bitmap's pixel at the same place from the top-left.
 void expect_top_left_of(const DrawSurface& s, const BitmapImage& b) {
     ASSERT_LE(s.width, b.width);
@@ -32,7 +38,7 @@ class EmbeddedPage : public ::testing::Test {
 
 TEST_F(EmbeddedPage, ImageSurfacesHoldTheTopLeftOfTheirBitmaps) {
     ASSERT_EQ(pc.image_surface_count, 2);
-    EXPECT_EQ(pc.first_composition, 1);
+    EXPECT_TRUE(pc.first_composition);
     const struct {
         const char* name;
         int32_t width, height;
@@ -51,26 +57,26 @@ TEST_F(EmbeddedPage, ImageSurfacesHoldTheTopLeftOfTheirBitmaps) {
 }
 
 TEST_F(EmbeddedPage, DrawListHasTheBoxesInMarkUpOrderThenTheImages) {
-    compose_page(*scene, 1);
+    compose(*scene);
     ASSERT_EQ(pc.draw_list_count, 5);
     for (uint32_t i = 0; i < 3; ++i) {
         EXPECT_EQ(pc.draw_list[i].kind, ELEMENT_BOX);
         EXPECT_EQ(pc.draw_list[i].element, i);
     }
-    const ElementTable& images = scene->publication.table(IMAGE_TABLE);
+    const ElementTable& images = scene->publication().table(IMAGE_TABLE);
     for (uint32_t k = 0; k < 2; ++k) {
         const DrawListEntry& e = pc.draw_list[3 + k];
         EXPECT_EQ(e.kind, ELEMENT_IMAGE);
         EXPECT_EQ(e.element, k);
         EXPECT_EQ(e.surface, &pc.image_surfaces[k]);
-        ASSERT_TRUE(find_bitmap_name(*scene, images.record<ImageRecord>(k)));
-        EXPECT_STREQ(pc.bitmap_name, k == 0 ? "ski" : "kasai");
+        EXPECT_STREQ(find_bitmap_name(scene->publication(), images.record<ImageRecord>(k)).text,
+                     k == 0 ? "ski" : "kasai");
     }
 }
 
 TEST_F(EmbeddedPage, FirstCompositionPaintsPaperBoxesAndImagesIntoPageSurface) {
-    compose_page(*scene, 1);
-    EXPECT_EQ(pc.first_composition, 0);
+    compose(*scene);
+    EXPECT_FALSE(pc.first_composition);
     const DrawSurface& page = scene->page_surface;
     EXPECT_EQ(pixel(page, 5, 5), PAPER);
     EXPECT_EQ(pixel(page, 599, 449), PAPER);
@@ -98,11 +104,11 @@ TEST_F(EmbeddedPage, FirstCompositionPaintsPaperBoxesAndImagesIntoPageSurface) {
 }
 
 TEST_F(EmbeddedPage, LaterCompositionsDrawOnlyOntoBackBuffer) {
-    compose_page(*scene, 1);
+    compose(*scene);
     const std::vector<uint32_t> page(scene->page_surface.span().begin(),
                                      scene->page_surface.span().end());
     std::ranges::fill(scene->back_buffer.span(), 0x123456u);
-    compose_page(*scene, 1);
+    compose(*scene);
     EXPECT_TRUE(std::ranges::equal(scene->page_surface.span(), page));
     // Box 1 in perspective under the start view: page (330, 30) lies near overlay (541, 193).
     EXPECT_EQ(pixel(scene->back_buffer, 541, 193), colorref_to_pixel(0x080FFFF));
@@ -146,7 +152,7 @@ TEST(PageComposition, MissingBitmapsLeaveTheirSurfacesBlack) {
     }
     EXPECT_EQ(bitmaps.asked, (std::vector<std::string>{"ski", "gone"}));
     // And they compose as black rectangles without harm.
-    compose_page(*scene, 1);
+    compose(*scene);
     EXPECT_EQ(pixel(scene->page_surface, 70, 55), 0u);
 }
 
@@ -176,7 +182,7 @@ TEST(PageComposition, PageCopyNeverReadsPastTheImageSurface) {
     const DrawSurface& s = scene->composition.image_surfaces[0];
     ASSERT_EQ(s.width, 2);
     ASSERT_EQ(s.height, 1);
-    compose_page(*scene, 1);
+    compose(*scene);
     const DrawSurface& page = scene->page_surface;
     EXPECT_EQ(pixel(page, 2, 1), FakeBitmaps::pixel_at(0, 0, 3));
     EXPECT_EQ(pixel(page, 3, 1), FakeBitmaps::pixel_at(1, 0, 3));
@@ -199,7 +205,7 @@ TEST(PageComposition, OversizedOrInvertedRectanglesGiveEmptySurfaces) {
     EXPECT_EQ(pc.image_surfaces[1].pixels, nullptr);
     EXPECT_EQ(pc.image_surfaces[2].width, MAX_IMAGE_SURFACE_SIDE);
     EXPECT_EQ(pixel(pc.image_surfaces[2], 49, 0), FakeBitmaps::pixel_at(49, 0, 3));
-    compose_page(*scene, 1); // the empty ones are listed and draw nothing
+    compose(*scene); // the empty ones are listed and draw nothing
     EXPECT_EQ(pc.draw_list_count, 3);
     CopySink sink;
     paint_frame(*scene, sink);
@@ -216,10 +222,10 @@ TEST(PageComposition, RectanglesPastTheIntegerRangeGiveEmptySurfaces) {
         .image(1, 0, 0, -32768, 100, "b.bmp")
         .image(1, 0, 0, 1, 100, "b.bmp"); // about 2.1 million pixels: past the side limit too
     auto scene = make_scene(pb.get(), bitmaps);
-    release_image_surfaces(*scene);
-    scene->publication.header.page_width = INT32_MAX;
-    scene->publication.header.half_width = INT32_MAX / 2;
-    create_image_surfaces(*scene, 1, bitmaps);
+    Publication wide = scene->publication();
+    wide.header.page_width = INT32_MAX;
+    wide.header.half_width = INT32_MAX / 2;
+    replace_publication(*scene, std::move(wide), bitmaps);
     const PageComposition& pc = scene->composition;
     ASSERT_EQ(pc.image_surface_count, 3);
     for (int i = 0; i < 3; ++i) {
@@ -239,7 +245,7 @@ TEST(PageComposition, OnlyTheRequestedPageIsComposed) {
         .image(1, 500, 0, 100, 100, "a.bmp");
     auto scene = make_scene(pb.get(), bitmaps);
     ASSERT_EQ(scene->composition.image_surface_count, 1);
-    compose_page(*scene, 1);
+    compose(*scene);
     const PageComposition& pc = scene->composition;
     ASSERT_EQ(pc.draw_list_count, 2);
     EXPECT_EQ(pc.draw_list[0].element, 1u); // the page-1 box
@@ -250,8 +256,8 @@ TEST(PageComposition, OnlyTheRequestedPageIsComposed) {
 TEST(PageComposition, EmptyPageGivesOnlyPaper) {
     FakeBitmaps bitmaps;
     auto scene = make_scene(PublicationBuilder().get(), bitmaps);
-    EXPECT_EQ(scene->composition.first_composition, 1);
-    compose_page(*scene, 1);
+    EXPECT_TRUE(scene->composition.first_composition);
+    compose(*scene);
     EXPECT_EQ(scene->composition.draw_list_count, 0);
     EXPECT_TRUE(
         std::ranges::all_of(scene->page_surface.span(), [](uint32_t p) { return p == PAPER; }));
@@ -275,7 +281,7 @@ TEST(PageComposition, SurplusElementsAreIgnoredNotWrittenPastTheArrays) {
         auto scene = make_scene(pb.get(), bitmaps);
         const PageComposition& pc = scene->composition;
         EXPECT_EQ(pc.image_surface_count, c.surfaces);
-        compose_page(*scene, 1);
+        compose(*scene);
         ASSERT_EQ(pc.draw_list_count, c.listed);
         const int32_t boxes_listed = std::min<int32_t>(c.boxes, MAX_DRAW_LIST);
         for (int32_t n = 0; n < pc.draw_list_count; ++n) {

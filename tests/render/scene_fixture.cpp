@@ -5,6 +5,7 @@
 #include "resources/resource_table.h"
 
 #include <cstring>
+#include <utility>
 
 namespace zembrik::test {
 
@@ -17,15 +18,14 @@ std::unique_ptr<Scene> make_embedded_scene(BitmapLibrary& bitmaps) {
 std::unique_ptr<Scene> make_scene(const Publication& pub, BitmapLibrary& bitmaps) {
     auto scene = std::make_unique<Scene>();
     // An empty mark-up gives the surfaces and an empty publication; then ours goes in,
-    // keeping the page size start-up set.
+    // with the page size start-up sets.
     set_up_scene(*scene, {}, bitmaps);
-    release_image_surfaces(*scene);
-    scene->publication = pub;
-    scene->publication.header.page_width = 600;
-    scene->publication.header.page_height = 450;
-    scene->publication.header.half_width = 300;
-    scene->publication.header.paper_colour = 0xF3F3F3;
-    create_image_surfaces(*scene, 1, bitmaps);
+    Publication ours = pub;
+    ours.header.page_width = 600;
+    ours.header.page_height = 450;
+    ours.header.half_width = 300;
+    ours.header.paper_colour = 0xF3F3F3;
+    replace_publication(*scene, std::move(ours), bitmaps);
     return scene;
 }
 

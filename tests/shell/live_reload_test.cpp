@@ -218,7 +218,7 @@ TEST_F(LiveReloadRun, AReloadKeepsTheView) {
             auto_timer[with_save] = p.timer_running(AUTO_TIMER_ID);
             // The sheet may show its back now: the record tells what the page holds.
             boxes[with_save] =
-                app.scene.publication.table(BOX_TABLE).record<BoxRecord>(0).fill_colour;
+                app.scene.publication().table(BOX_TABLE).record<BoxRecord>(0).fill_colour;
         });
     }
     EXPECT_NE(boxes[0], boxes[1]); // the save did reload
@@ -231,6 +231,23 @@ TEST_F(LiveReloadRun, AReloadKeepsTheView) {
     EXPECT_EQ(views[1].roll_angle, views[0].roll_angle);
     EXPECT_EQ(auto_spin[1], 1);
     EXPECT_TRUE(auto_timer[1]);
+}
+
+// A save that changes the page size: the reloaded scene is made for the new size (its
+// curl angles too), and the page still turns.
+TEST_F(LiveReloadRun, AReloadRemakesWhatTheNewPageSizeNeeds) {
+    run([&](HeadlessPort& p, Application& app) {
+        p.move_slider(SliderRole::turn, 9000);
+        EXPECT_TRUE(app.scene.curl_curve().fits(app.scene.page_size()));
+        folder.write("page.txt", "<SIZE>400,300</SIZE>" + box_page("00FF00"));
+        p.advance(1000);
+        EXPECT_EQ(app.scene.page_size().width, 400);
+        EXPECT_EQ(app.scene.page_size().half_width, 200);
+        EXPECT_TRUE(app.scene.curl_curve().fits(app.scene.page_size()));
+        EXPECT_EQ(app.scene.composition.image_surface_count, 1);
+        EXPECT_EQ(app.scene.composition.image_surfaces[0].width, 80); // 200 units of 400
+    });
+    EXPECT_EQ(messages.text, "zembrik: reloaded " + folder.path("page.txt") + "\n");
 }
 
 TEST_F(LiveReloadRun, AHalfWrittenPageKeepsTheLastGoodOneAndSaysSoOnce) {

@@ -189,8 +189,8 @@ TEST(StartUp, SceneStateBeforeTheFirstTick) {
         EXPECT_EQ(app.scene.page_surface.height, 450);
         EXPECT_EQ(app.scene.video_surface.width, 224);
         EXPECT_EQ(app.scene.video_surface.height, 172);
-        EXPECT_EQ(app.scene.publication.header.page_width, 600);
-        EXPECT_GT(app.scene.publication.text_length, 0u);
+        EXPECT_EQ(app.scene.publication().header.page_width, 600);
+        EXPECT_GT(app.scene.publication().text_length, 0u);
         EXPECT_EQ(app.shell.auto_spin, 0);
         // The snapshot is the screen's top-left 1024 x 768, and back_buffer starts equal.
         const DrawSurface& d = p.desktop();

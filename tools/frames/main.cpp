@@ -75,10 +75,10 @@ int run(const FrameOptions& o) {
         // A page file's pictures lie beside it; its warnings read as zembrik-inspect's.
         CollectingSink sink;
         FilePictureDecoder decoder;
-        AuthorPictures pictures(scene->publication, page_folder(path), files, decoder, embedded,
+        AuthorPictures pictures(scene->publication(), page_folder(path), files, decoder, embedded,
                                 sink);
         set_up_scene(*scene, publication, pictures, &sink);
-        const std::string lines = warning_lines(path, scene->publication.text(), sink.warnings);
+        const std::string lines = warning_lines(path, scene->publication().text(), sink.warnings);
         std::fwrite(lines.data(), 1, lines.size(), stderr);
     }
 
