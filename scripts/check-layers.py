@@ -1,10 +1,10 @@
 #!/usr/bin/env python3
 """Fails when a source file includes a layer that its own layer may not see.
 
-Each top-level folder is a layer; a layer may include itself and the layers named in
-ALLOWED below (tests, benchmarks and fuzz targets may include anything). The layers
-under the shell also include no window system or video library header, and the shell
-reaches the platform through the port header alone.
+Each top-level folder is a layer; cmake/layers.txt lists them lowest first with what
+each may include besides itself, always layers listed before it (tests, benchmarks and
+fuzz targets may include anything). The layers below platform/ also include no window
+system or video library header.
 
 Usage: scripts/check-layers.py [REPOSITORY_ROOT]
 """
@@ -13,30 +13,33 @@ import pathlib
 import re
 import sys
 
-# What each layer may include besides itself: arrows point down the stack only.
-ALLOWED = {
-    "vocabulary": set(),
-    "content": {"vocabulary"},
-    "geometry": {"vocabulary", "content"},
-    "render": {"vocabulary", "content", "geometry"},
-    "interaction": {"vocabulary", "content", "geometry", "render"},
-    "shell": {"vocabulary", "content", "geometry", "render", "interaction", "platform"},
-    "resources": {"vocabulary", "content", "geometry", "render"},
-    "platform": {"vocabulary", "content", "geometry", "render", "interaction", "shell",
-                 "resources"},
-    "tools": {"vocabulary", "content", "geometry", "render", "interaction", "shell",
-              "resources", "platform"},
-}
 ANYTHING = {"tests", "bench", "fuzz"}
 
-# The one header of platform/ that the shell may include.
-SHELL_PLATFORM_HEADERS = {"platform/port.h"}
-
 # Layers written without any platform: none of these headers.
-PORTABLE = {"vocabulary", "content", "geometry", "render", "interaction", "shell", "resources"}
+PORTABLE = {"vocabulary", "content", "geometry", "render", "interaction", "resources", "port",
+            "shell"}
 PLATFORM_HEADER = re.compile(r"^(Q[A-Za-z]*|Qt[A-Za-z]*/.*|windows\.h|winuser\.h|wingdi\.h|"
                              r"commctrl\.h|vfw\.h|X11/.*|xcb/.*|libav[a-z]*/.*|libsw[a-z]*/.*)$",
                              re.IGNORECASE)
+
+
+def read_layers(root: pathlib.Path) -> dict:
+    """The table of cmake/layers.txt, in its order; raises when a layer names one that
+    does not stand below it."""
+    allowed = {}
+    for line in (root / "cmake" / "layers.txt").read_text().splitlines():
+        line = line.split("#", 1)[0].strip()
+        if not line:
+            continue
+        name, _, below = line.partition(":")
+        name = name.strip()
+        seen = set(below.split())
+        above = seen - set(allowed)
+        if above:
+            raise ValueError(f"layers.txt: {name} names {sorted(above)}, not below it")
+        allowed[name] = seen
+    return allowed
+
 
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]')
 SOURCES = {".h", ".hpp", ".c", ".cc", ".cpp", ".inc"}
@@ -46,9 +49,9 @@ def layer_of(path: pathlib.PurePosixPath) -> str:
     return path.parts[0] if path.parts else ""
 
 
-def check_file(root: pathlib.Path, path: pathlib.Path, layer: str) -> list:
+def check_file(root: pathlib.Path, path: pathlib.Path, layer: str, allowed: dict) -> list:
     problems = []
-    known = set(ALLOWED) | ANYTHING
+    known = set(allowed) | ANYTHING
     rel = path.relative_to(root).as_posix()
     for number, line in enumerate(path.read_text(errors="replace").splitlines(), 1):
         match = INCLUDE.match(line)
@@ -62,27 +65,29 @@ def check_file(root: pathlib.Path, path: pathlib.Path, layer: str) -> list:
         target = name.split("/", 1)[0] if "/" in name else ""
         if target not in known or target == layer:
             continue  # a file beside this one, or a generated one
-        if target not in ALLOWED[layer]:
+        if target not in allowed[layer]:
             problems.append(f'{rel}:{number}: {layer}/ may not include "{name}"')
-        elif layer == "shell" and target == "platform" and name not in SHELL_PLATFORM_HEADERS:
-            problems.append(f'{rel}:{number}: shell/ reaches the platform through '
-                            f'platform/port.h only, not "{name}"')
     return problems
 
 
 def main() -> int:
     root = pathlib.Path(sys.argv[1] if len(sys.argv) > 1 else pathlib.Path(__file__).parent.parent)
     root = root.resolve()
+    try:
+        allowed = read_layers(root)
+    except (OSError, ValueError) as error:
+        print(f"layers: {error}", file=sys.stderr)
+        return 1
     problems = []
     checked = 0
-    for layer in ALLOWED:
+    for layer in allowed:
         folder = root / layer
         if not folder.is_dir():
             continue
         for path in sorted(folder.rglob("*")):
             if path.suffix in SOURCES and path.is_file():
                 checked += 1
-                problems += check_file(root, path, layer)
+                problems += check_file(root, path, layer, allowed)
     for problem in problems:
         print(problem, file=sys.stderr)
     if problems:

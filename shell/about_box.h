@@ -1,6 +1,6 @@
 #pragma once
 // The About box: its texts and which of its commands close it.
-#include "platform/port.h"
+#include "port/port.h"
 
 #include <cstdint>
 

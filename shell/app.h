@@ -1,7 +1,7 @@
 #pragma once
 // The application's entry, written once against the platform port: every adapter's
 // main() makes its Port and hands it here.
-#include "platform/port.h"
+#include "port/port.h"
 #include "shell/launch_options.h"
 
 #include <cstdint>

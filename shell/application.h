@@ -5,7 +5,7 @@
 #include "content/warning_report.h"
 #include "interaction/grab_mode.h"
 #include "interaction/tick.h"
-#include "platform/port.h"
+#include "port/port.h"
 #include "render/frame.h"
 #include "render/scene.h"
 #include "shell/about_box.h"

@@ -2,7 +2,7 @@
 // The control panel's layout and the meaning of its sliders: one source for the
 // numbers every adapter and test sees.
 #include "geometry/view_state.h"
-#include "platform/port.h"
+#include "port/port.h"
 
 #include <cstdint>
 

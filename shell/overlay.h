@@ -1,7 +1,7 @@
 #pragma once
 // Creating the overlay: the window, the two overlay-sized surfaces and the overlay
 // centre, the one desktop snapshot, and back_buffer as the desktop.
-#include "platform/port.h"
+#include "port/port.h"
 #include "render/scene.h"
 
 namespace zembrik {

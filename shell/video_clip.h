@@ -2,7 +2,7 @@
 // The video inset: a looping clip of which one frame per tick is drawn into
 // video_surface. The clock runs on the platform's millisecond counter, unsigned 32-bit,
 // so the counter's wrap-around does no harm.
-#include "platform/port.h"
+#include "port/clip_decoder.h"
 #include "render/draw_surface.h"
 
 #include <cstdint>

@@ -1,7 +1,7 @@
 #pragma once
 // What every Qt benchmark's main() does, and the clip decoder the viewer's main() would
 // make: FFmpeg on globe.avi where the build has both, none otherwise.
-#include "platform/port.h"
+#include "port/port.h"
 
 #ifdef ZEMBRIK_GLOBE_CLIP
 #include "platform/ffmpeg/ffmpeg_clip_decoder.h"

@@ -2,7 +2,7 @@
 // ClipDecoder on FFmpeg: reads AVI files only, from the local file system only, and
 // converts the top-left part of each frame that the inset needs into one buffer that
 // is allocated when the clip opens.
-#include "platform/port.h"
+#include "port/clip_decoder.h"
 
 #include <cstdint>
 #include <vector>

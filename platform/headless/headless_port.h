@@ -3,7 +3,7 @@
 // a cursor, timers on the script's clock, injected panel and About box events, the
 // last presented frame, and a compact log of every port call.
 #include "platform/files/std_file_access.h"
-#include "platform/port.h"
+#include "port/port.h"
 #include "render/draw_surface.h"
 #include "resources/bitmaps/picture_decoder.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 // Where the Qt widgets send what happens to them: the application's event sink, once
 // the port has been attached. Until then events are dropped.
-#include "platform/port.h"
+#include "port/port.h"
 
 namespace zembrik::qt {
 

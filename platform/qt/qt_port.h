@@ -1,8 +1,8 @@
 #pragma once
 // The port on Qt 6 Widgets (X11): a thin translation, no application logic.
 #include "platform/files/std_file_access.h"
-#include "platform/port.h"
 #include "platform/qt/event_link.h"
+#include "port/port.h"
 #include "resources/bitmaps/picture_decoder.h"
 
 #include <QElapsedTimer>

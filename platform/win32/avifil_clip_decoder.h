@@ -3,7 +3,7 @@
 // when it is video, read frame by frame through a frame object, and the top-left part of
 // each packed DIB that the inset needs copied into one buffer allocated when the clip
 // opens.
-#include "platform/port.h"
+#include "port/clip_decoder.h"
 
 #include <cstddef>
 #include <cstdint>

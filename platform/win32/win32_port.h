@@ -3,8 +3,8 @@
 // logic. Windows, classes, controls and resources carry the names and ids the
 // application's records give; the resources come from the module's own .rc.
 #include "platform/files/std_file_access.h"
-#include "platform/port.h"
 #include "platform/win32/dib_pool.h"
+#include "port/port.h"
 #include "resources/bitmaps/picture_decoder.h"
 
 #include <windows.h>

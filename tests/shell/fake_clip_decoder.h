@@ -2,7 +2,7 @@
 // A small in-memory clip: frame k is a flat colour that encodes k, so a test can read
 // back which frame the inset shows. Its one frame buffer is made up front, so decoding
 // never allocates.
-#include "platform/port.h"
+#include "port/clip_decoder.h"
 
 #include <cstdint>
 #include <string>

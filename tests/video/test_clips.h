@@ -1,6 +1,6 @@
 #pragma once
 // Small clips and surfaces for the video tests, made on the spot in a fresh folder.
-#include "platform/port.h"
+#include "port/clip_decoder.h"
 #include "render/draw_surface.h"
 
 #include <cstdint>

@@ -1,7 +1,7 @@
 #pragma once
 // The clip decoder a session plays "globe.avi" through: the one the build's viewer uses
 // (FFmpeg on Linux, AVIFIL32 on Windows).
-#include "platform/port.h"
+#include "port/clip_decoder.h"
 
 #include <memory>
 

@@ -1,7 +1,7 @@
 #pragma once
 // The session options of zembrik-frames: run the application itself on the headless
 // port for a number of ticks, as a user would see it, instead of drawing one view.
-#include "platform/port.h"
+#include "port/port.h"
 
 #include <cstdint>
 #include <optional>

@@ -1,7 +1,7 @@
 #pragma once
 // A bitmap library that has nothing to give, for driving the Qt adapter without files:
 // images stay unloaded (NoClipDecoder in the port does the same for the clip).
-#include "platform/port.h"
+#include "port/port.h"
 
 #include <cstdint>
 
