@@ -4,12 +4,12 @@ namespace zembrik {
 
 namespace {
 
-bool inside(uint32_t v, uint32_t low, uint32_t high) {
+bool inside(int32_t v, int32_t low, int32_t high) {
     return low < v && v < high;
 }
 
 void enter_grab(GrabState& grab, GrabEffects& effects) {
-    effects.move_cursor_absolute(GRAB_CURSOR_AX, GRAB_CURSOR_AY);
+    effects.move_cursor_to(GRAB_CURSOR_PLACE);
     grab.grab_kind = GRAB_KIND_ROTATE;
     grab.grab_active = 1;
     effects.capture_mouse();
@@ -32,9 +32,8 @@ void leave_grab(GrabState& grab, GrabEffects& effects) {
 
 } // namespace
 
-void on_grab_mouse_move(GrabState& grab, uint32_t lparam) {
-    const uint32_t x = lparam_low_word(lparam);
-    const uint32_t y = lparam_high_word(lparam);
+void on_grab_mouse_move(GrabState& grab, ScreenPoint client) {
+    const int32_t x = client.x, y = client.y;
     if (inside(x, ZONE_LOW, ZONE_HIGH)) {
         if (inside(y, ZONE_LOW, ZONE_HIGH)) {
             grab.over_left_zone = 1;

@@ -12,15 +12,15 @@ constexpr int32_t GRAB_KIND_ZOOM = 2;
 constexpr int32_t ROTATE_STYLE_ROLL = 1;      // the roll follows the cursor bearing
 constexpr int32_t ROTATE_STYLE_TILT_SPIN = 2; // tilt and spin follow the cursor offset
 
-// Where entering grab mode puts the cursor, in 0..65535 absolute units: half the
-// width and 7/16 of the height of the primary screen.
-constexpr int32_t GRAB_CURSOR_AX = 32768;
-constexpr int32_t GRAB_CURSOR_AY = 28672;
+// Where entering grab mode puts the cursor: half the width and 7/16 of the height of
+// the primary screen, 48 pixels above the overlay's centre on a 1024 x 768 screen.
+constexpr ScreenFraction GRAB_CURSOR_PLACE{8, 7};
 
 // Zones in panel client pixels, bounds exclusive: x and y in 5..20 (left zone) and
-// x in 120..135, y in 5..20 (right zone).
-constexpr uint32_t ZONE_LOW = 4, ZONE_HIGH = 21; // both zones' y, and the left zone's x
-constexpr uint32_t RIGHT_ZONE_X_LOW = 119, RIGHT_ZONE_X_HIGH = 136;
+// x in 120..135, y in 5..20 (right zone). Positions left of or above the client area
+// (negative, as a panel that holds the capture sees them) lie in neither.
+constexpr int32_t ZONE_LOW = 4, ZONE_HIGH = 21; // both zones' y, and the left zone's x
+constexpr int32_t RIGHT_ZONE_X_LOW = 119, RIGHT_ZONE_X_HIGH = 136;
 // A client point inside each zone, its middle.
 constexpr ScreenPoint LEFT_ZONE_MIDDLE{(ZONE_LOW + ZONE_HIGH) / 2, (ZONE_LOW + ZONE_HIGH) / 2};
 constexpr ScreenPoint RIGHT_ZONE_MIDDLE{(RIGHT_ZONE_X_LOW + RIGHT_ZONE_X_HIGH) / 2,
@@ -38,7 +38,7 @@ struct GrabState {
 class GrabEffects {
   public:
     virtual ~GrabEffects() = default;
-    virtual void move_cursor_absolute(int32_t ax, int32_t ay) = 0;
+    virtual void move_cursor_to(ScreenFraction place) = 0;
     virtual void capture_mouse() = 0;
     virtual void release_capture() = 0;
     virtual void set_topmost(WindowRole window, bool topmost) = 0;
@@ -46,10 +46,8 @@ class GrabEffects {
     virtual void show_arrow_cursor() = 0;
 };
 
-// Mouse messages of the panel; lparam is pack_mouse_lparam of the client position, its
-// halves taken as unsigned so that captured positions left of or above the client area
-// never fall in a zone.
-void on_grab_mouse_move(GrabState& grab, uint32_t lparam);
+// Mouse messages of the panel, at a position in its client pixels.
+void on_grab_mouse_move(GrabState& grab, ScreenPoint client);
 void on_grab_left_button_up(GrabState& grab, GrabEffects& effects);
 void on_grab_left_button_down(GrabState& grab, GrabEffects& effects);
 void on_grab_right_button_down(GrabState& grab);

@@ -18,7 +18,29 @@ struct ScreenSize {
 };
 
 enum class SliderRole { distance, turn };
+
+// What moved a slider, as a trackbar tells it: a line or a page step (keys, a click on
+// the groove), the thumb dragged or dropped, a jump to an end, or the end of an action
+// (the button or key let go). Every kind carries the position after it.
+enum class SliderAction {
+    line_step,
+    page_step,
+    thumb_track,
+    thumb_position,
+    to_start,
+    to_end,
+    end
+};
+struct SliderReport {
+    int32_t position = 0;
+    SliderAction action = SliderAction::end;
+};
+
 enum class MouseMessage { move, left_down, left_up, right_down };
+
+// How the About box was asked to close: its button, Esc, or the window's close (the
+// window manager's close command).
+enum class AboutClose { button, cancel, window };
 
 // The panel window: caption, outer rectangle, and its one menu ("&About" > "&About").
 struct PanelSpec {
@@ -29,20 +51,16 @@ struct PanelSpec {
     int32_t menu_command = 0;
 };
 
-// The About box: caption, font, the centred text lines and the close button, laid out
-// in dialog units of its font (a quarter of the average character width across, an
-// eighth of the character height down).
+// The About box, as what it shows: the program's icon beside two groups of centred
+// lines, and one button. Each adapter lays it out in its toolkit's way (the Win32 one
+// as its dialog template resource); a '&' in the button's text marks its mnemonic.
 struct AboutBoxSpec {
     const char* caption = "";
-    const char* font_name = "";
+    const char* font_name = ""; // the face asked for; an adapter may take a close one
     int32_t font_points = 0;
-    const char* lines[5] = {}; // rows 2 to 6 of the template, top to bottom
-    const char* button_text = "";
-    int32_t button_id = 0;
-    Rect box;           // where it opens is decided on opening: centred in the work area
-    Rect icon;          // the program's icon, at its own size, from this corner
-    Rect line_rects[5]; // one per line of `lines`
-    Rect button;
+    const char* identity[3] = {}; // the program's name, what it is, who makes it
+    const char* edition[2] = {};  // its version, its year
+    const char* close_text = "";
 };
 
 // What the adapter reports back; the shell's application implements it.
@@ -50,19 +68,18 @@ class PortEvents {
   public:
     virtual ~PortEvents() = default;
     virtual void on_timer(int32_t timer_id, uint32_t time_ms) = 0;
-    virtual void on_slider_moved(SliderRole slider) = 0;
+    virtual void on_slider_moved(SliderRole slider, SliderReport report) = 0;
     virtual void on_button_clicked(int32_t control_id) = 0;
     virtual void on_menu_command(int32_t command) = 0;
-    // lparam: pack_mouse_lparam of the client position.
-    virtual void on_panel_mouse(MouseMessage message, uint32_t lparam) = 0;
+    // client: the position in the panel's client pixels; left of or above the client
+    // area (while the panel holds the capture) it is negative.
+    virtual void on_panel_mouse(MouseMessage message, ScreenPoint client) = 0;
     virtual void on_panel_paint() = 0;
     virtual void on_overlay_paint() = 0;
     // The user closed the panel: the adapter destroys it after this returns.
     virtual void on_panel_destroy() = 0;
-    // About box: a command from it (notification code and control id; Esc arrives
-    // as id 2, IDCANCEL), and its close request.
-    virtual void on_about_command(int32_t notification, int32_t control_id) = 0;
-    virtual void on_about_close() = 0;
+    // The open About box was asked to close; it closes when end_about_box is called.
+    virtual void on_about_close_asked(AboutClose how) = 0;
 };
 
 class Port {
@@ -92,17 +109,15 @@ class Port {
     virtual void create_panel(const PanelSpec& spec) = 0;
     virtual void create_slider(SliderRole slider, Rect client, int32_t minimum, int32_t maximum,
                                int32_t position) = 0;
-    virtual int32_t slider_position(SliderRole slider) = 0;
     virtual void create_button(Rect client, int32_t control_id, const char* text) = 0;
     virtual void create_edit_field(Rect client, int32_t control_id) = 0;
     virtual void set_hit_field_text(const char* text) = 0; // the first edit field
     virtual void show_panel() = 0;
 
     // The overlay: created and shown without painting anything; returns the rectangle
-    // actually created.
-    virtual Rect create_overlay(Rect requested) = 0;
-    // Copies the screen rectangle at (x, y), into.width x into.height, into `into`.
-    virtual void snapshot_screen(int32_t x, int32_t y, DrawSurface& into) = 0;
+    // actually created. `snapshot` is made (through surface_storage()) at that size and
+    // holds the screen under the window as it was before the window showed.
+    virtual Rect create_overlay(Rect requested, DrawSurface& snapshot) = 0;
     // Shows the finished frame in the overlay (called from on_overlay_paint). Outside
     // `changed` the frame equals the one the window showed last, so an adapter need copy
     // and update only that rectangle; it is the whole frame after an expose, on the first
@@ -120,9 +135,8 @@ class Port {
 
     // Cursor, capture, window order, focus.
     virtual ScreenPoint cursor_position() = 0;
-    // Absolute move: 0..65535 across the primary screen in each axis, mapped to pixels
-    // by absolute_to_pixel.
-    virtual void move_cursor_absolute(int32_t ax, int32_t ay) = 0;
+    // To a place on the primary screen (fraction_to_pixel of each axis).
+    virtual void move_cursor_to(ScreenFraction place) = 0;
     virtual void capture_mouse() = 0; // to the panel
     virtual void release_capture() = 0;
     virtual void set_topmost(WindowRole window, bool topmost) = 0;

@@ -10,11 +10,16 @@
 namespace zembrik {
 
 void set_up_overlay(Scene& scene, int32_t width, int32_t height, SurfaceStorage& storage) {
+    storage.make(scene.desktop_snapshot, width, height);
+    set_up_overlay_on_snapshot(scene, storage);
+}
+
+void set_up_overlay_on_snapshot(Scene& scene, SurfaceStorage& storage) {
     // The frame code takes these two numbers as the size of back_buffer: they come
     // from the same values as the surfaces, so they never disagree.
+    const int32_t width = scene.desktop_snapshot.width, height = scene.desktop_snapshot.height;
     scene.overlay_width = width;
     scene.overlay_height = height;
-    storage.make(scene.desktop_snapshot, width, height);
     storage.make(scene.back_buffer, width, height);
     scene.view.centre_x = width / 2;
     scene.view.centre_y = height / 2;

@@ -16,6 +16,9 @@ namespace zembrik {
 // back_buffer at that size, both black, and the overlay centre.
 void set_up_overlay(Scene& scene, int32_t width, int32_t height,
                     SurfaceStorage& storage = owned_storage());
+// The same around a desktop snapshot already made (by the port, as it created the
+// window): the overlay takes its size, back_buffer is made at it.
+void set_up_overlay_on_snapshot(Scene& scene, SurfaceStorage& storage = owned_storage());
 // page_surface at its fixed size and video_surface.
 void set_up_page(Scene& scene, SurfaceStorage& storage = owned_storage());
 // The publication in bytes, loaded into a header that starts with page_surface's size

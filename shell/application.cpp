@@ -102,7 +102,7 @@ void Application::start_up() {
     port_.attach(*this);
 
     create_panel_and_controls(port_);
-    shell.panel_alive = 1;
+    shell.panel_alive = true;
 
     // The scene is prepared in set_up_scene's steps, with the port calls between.
     // 1024 x 768 on every screen; the panel is still hidden, so the snapshot never
@@ -127,7 +127,7 @@ void Application::start_up() {
     } else {
         show_author_publication(std::move(publication), sink);
     }
-    shell.started = 1;
+    shell.started = true;
 
     port_.show_panel();
     port_.start_timer(TICK_TIMER_ID, TICK_INTERVAL_MS);
@@ -140,14 +140,15 @@ int32_t Application::run() {
 void Application::on_timer(int32_t timer_id, uint32_t time_ms) {
     // A timer that an adapter lets outlive the panel must not draw with the released
     // page surface.
-    if (shell.panel_alive == 0) return;
+    if (!shell.panel_alive) return;
     poll_page(time_ms);
     on_tick(scene.view, grab, tick, scene.geometry, tick_kind_of_timer(timer_id), time_ms, *this);
 }
 
-void Application::on_slider_moved(SliderRole slider) {
-    if (shell.panel_alive == 0) return;
-    const int32_t position = port_.slider_position(slider);
+void Application::on_slider_moved(SliderRole slider, SliderReport report) {
+    if (!shell.panel_alive) return;
+    // Every kind of move sets the view from where the thumb is now.
+    const int32_t position = report.position;
     if (slider == SliderRole::distance) {
         scene.view.view_distance = position;
     } else {
@@ -158,46 +159,42 @@ void Application::on_slider_moved(SliderRole slider) {
 }
 
 void Application::on_button_clicked(int32_t control_id) {
-    if (shell.panel_alive == 0 || control_id != AUTO_BUTTON_ID) return;
+    if (!shell.panel_alive || control_id != AUTO_BUTTON_ID) return;
     toggle_auto_spin();
 }
 
 void Application::toggle_auto_spin() {
     // The view is not reset: each mode goes on from where the other left it.
-    if (shell.auto_spin == 1) {
+    if (shell.auto_spin) {
         port_.kill_timer(AUTO_TIMER_ID);
-        shell.auto_spin = 0;
+        shell.auto_spin = false;
         port_.start_timer(TICK_TIMER_ID, TICK_INTERVAL_MS);
     } else {
         port_.kill_timer(TICK_TIMER_ID);
         port_.start_timer(AUTO_TIMER_ID, TICK_INTERVAL_MS);
-        shell.auto_spin = 1;
+        shell.auto_spin = true;
     }
 }
 
 void Application::on_menu_command(int32_t command) {
     // The box is modal and its owner disabled; a second request while it runs (an
     // adapter that still delivers one) does not nest another box.
-    if (shell.panel_alive == 0 || command != ABOUT_COMMAND || about.open == 1) return;
-    about.open = 1;
+    if (!shell.panel_alive || command != ABOUT_COMMAND || about.open) return;
+    about.open = true;
     port_.run_about_box(about_box_spec());
-    about.open = 0;
+    about.open = false;
 }
 
-void Application::on_about_command(int32_t notification, int32_t control_id) {
-    if (about_command_closes(notification, control_id)) on_about_close();
-}
-
-void Application::on_about_close() {
-    if (about.open != 1) return;
+void Application::on_about_close_asked(AboutClose how) {
+    if (!about.open || !about_request_closes(how)) return;
     port_.end_about_box();
 }
 
-void Application::on_panel_mouse(MouseMessage message, uint32_t lparam) {
-    if (shell.panel_alive == 0) return;
+void Application::on_panel_mouse(MouseMessage message, ScreenPoint client) {
+    if (!shell.panel_alive) return;
     switch (message) {
     case MouseMessage::move:
-        on_grab_mouse_move(grab, lparam);
+        on_grab_mouse_move(grab, client);
         break;
     case MouseMessage::left_down:
         on_grab_left_button_down(grab, *this);
@@ -216,23 +213,23 @@ void Application::on_panel_paint() {} // the panel draws nothing of its own
 void Application::on_overlay_paint() {
     // Before start-up has made the surfaces, and after the destroy handler has released
     // page_surface, there is no frame to compose; the window keeps what it shows.
-    if (shell.started == 0 || shell.panel_alive == 0) return;
+    if (!shell.started || !shell.panel_alive) return;
     if (scene.back_buffer.pixels == nullptr) return;
     if (!repainting_overlay_) show_whole_next_frame();
     paint_frame(scene, *this);
 }
 
 void Application::on_panel_destroy() {
-    if (shell.panel_alive == 0) return;
+    if (!shell.panel_alive) return;
     port_.kill_timer(TICK_TIMER_ID);
     // The port does not tie timers to the panel, so the automatic one is stopped here
     // rather than left to end with the window.
-    if (shell.auto_spin == 1) port_.kill_timer(AUTO_TIMER_ID);
+    if (shell.auto_spin) port_.kill_timer(AUTO_TIMER_ID);
     port_.release_capture();
     close_video(video, port_.clip_decoder());
     release_image_surfaces(scene);
     release_surface(scene.page_surface);
-    shell.panel_alive = 0;
+    shell.panel_alive = false;
     port_.post_quit(0);
 }
 
@@ -260,8 +257,8 @@ void Application::repaint_overlay() {
 }
 
 // GrabEffects
-void Application::move_cursor_absolute(int32_t ax, int32_t ay) {
-    port_.move_cursor_absolute(ax, ay);
+void Application::move_cursor_to(ScreenFraction place) {
+    port_.move_cursor_to(place);
 }
 void Application::capture_mouse() {
     port_.capture_mouse();

@@ -20,9 +20,9 @@
 namespace zembrik {
 
 struct ShellState {
-    int32_t auto_spin = 0;   // 0 while TICK_TIMER_ID runs, 1 while AUTO_TIMER_ID runs
-    int32_t started = 0;     // start-up has made every surface
-    int32_t panel_alive = 0; // from start-up until the panel's destroy handler
+    bool auto_spin = false;   // false while TICK_TIMER_ID runs, true while AUTO_TIMER_ID runs
+    bool started = false;     // start-up has made every surface
+    bool panel_alive = false; // from start-up until the panel's destroy handler
 };
 
 class Application final : public PortEvents,
@@ -51,17 +51,16 @@ class Application final : public PortEvents,
 
     // PortEvents
     void on_timer(int32_t timer_id, uint32_t time_ms) override;
-    void on_slider_moved(SliderRole slider) override;
+    void on_slider_moved(SliderRole slider, SliderReport report) override;
     void on_button_clicked(int32_t control_id) override;
     void on_menu_command(int32_t command) override;
-    void on_panel_mouse(MouseMessage message, uint32_t lparam) override;
+    void on_panel_mouse(MouseMessage message, ScreenPoint client) override;
     void on_panel_paint() override;
     void on_overlay_paint() override;
     // The next frame is presented whole, as after an expose.
     using FrameSink::show_whole_next_frame;
     void on_panel_destroy() override;
-    void on_about_command(int32_t notification, int32_t control_id) override;
-    void on_about_close() override;
+    void on_about_close_asked(AboutClose how) override;
 
   private:
     // TickEffects
@@ -72,7 +71,7 @@ class Application final : public PortEvents,
     void show_hit_text(const char* text) override;
     void repaint_overlay() override;
     // GrabEffects
-    void move_cursor_absolute(int32_t ax, int32_t ay) override;
+    void move_cursor_to(ScreenFraction place) override;
     void capture_mouse() override;
     void release_capture() override;
     void set_topmost(WindowRole window, bool topmost) override;

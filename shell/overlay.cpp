@@ -5,9 +5,8 @@
 namespace zembrik {
 
 void create_overlay(Port& port, Scene& scene, Rect requested) {
-    const Rect created = port.create_overlay(requested);
-    set_up_overlay(scene, created.width(), created.height(), port.surface_storage());
-    port.snapshot_screen(created.left, created.top, scene.desktop_snapshot);
+    port.create_overlay(requested, scene.desktop_snapshot);
+    set_up_overlay_on_snapshot(scene, port.surface_storage());
     // From here on the window shows the snapshot.
     port.present(scene.desktop_snapshot, scene.desktop_snapshot.width,
                  scene.desktop_snapshot.height,

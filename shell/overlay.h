@@ -6,8 +6,9 @@
 
 namespace zembrik {
 
-// Both surfaces take the size of the window actually created, which also becomes
-// overlay_width x overlay_height and gives the centre.
+// The port makes the snapshot at the size of the window actually created; back_buffer
+// takes that size too, which also becomes overlay_width x overlay_height and gives the
+// centre.
 void create_overlay(Port& port, Scene& scene, Rect requested);
 
 } // namespace zembrik

@@ -1,9 +1,9 @@
 #pragma once
 // The words that the core, the shell and every adapter share: screen points and
-// rectangles, the window roles, the ids of timers, commands and controls, the kinds of
-// tick, and the two integer forms of a mouse position that a window system speaks in
-// (a message's lParam and an absolute cursor move). Plain values, one implementation
-// each; this header includes nothing of ours and nothing of a platform's.
+// rectangles, places on the screen as fractions of it, the window roles, the ids of
+// timers, commands and controls, and the kinds of tick. Plain values, one
+// implementation each; this header includes nothing of ours and nothing of a
+// platform's. How a window system encodes any of them is its adapter's business.
 #include <cstdint>
 
 namespace zembrik {
@@ -59,39 +59,28 @@ constexpr int32_t TICK_TIMER_ID = 100;
 constexpr int32_t AUTO_TIMER_ID = 200;
 constexpr int32_t TICK_INTERVAL_MS = 40;
 
-// The panel's menu command and its button; the About box's controls.
+// The panel's menu command and its button.
 constexpr int32_t ABOUT_COMMAND = 1900;
 constexpr int32_t AUTO_BUTTON_ID = 500;
-constexpr int32_t ABOUT_CLOSE_ID = 3872;
-constexpr int32_t ABOUT_CLOSE_ALT_ID = 3873; // accepted though no control carries it
-constexpr int32_t ABOUT_CANCEL_ID = 2;       // IDCANCEL, what Esc sends: deliberately not handled
 
 // What a tick does with the view: follow the cursor, or take the automatic steps.
 enum class TickKind { cursor, automatic };
 
-// A mouse message's lParam: client x in the low 16 bits, client y in the high 16 bits,
-// each as the low 16 bits of its two's complement, so that a position left of or above
-// a window that has captured the mouse reads back negative through a signed 16-bit
-// view of its half. Positions outside -32768..32767 keep only those 16 bits.
-constexpr uint32_t pack_mouse_lparam(int32_t x, int32_t y) {
-    return (static_cast<uint32_t>(x) & 0xFFFFu) | ((static_cast<uint32_t>(y) & 0xFFFFu) << 16);
-}
-// The halves as unsigned 16-bit values: a negative position reads as 32768..65535.
-constexpr uint32_t lparam_low_word(uint32_t lparam) {
-    return lparam & 0xFFFFu;
-}
-constexpr uint32_t lparam_high_word(uint32_t lparam) {
-    return lparam >> 16;
-}
+// A place on the primary screen as fractions of its width and height, in sixteenths:
+// {8, 7} is half the width and 7/16 of the height.
+struct ScreenFraction {
+    int32_t x_sixteenths = 0;
+    int32_t y_sixteenths = 0;
+    friend bool operator==(const ScreenFraction&, const ScreenFraction&) = default;
+};
 
-// An absolute cursor coordinate, 0..65535 across `extent` pixels of the primary screen,
-// to the pixel offset it names: floor(absolute * extent / 65536). The cursor cannot
-// leave the screen, so a coordinate outside 0..65535 lands on the nearest edge pixel
-// (0 or extent - 1); an empty extent gives 0.
-constexpr int32_t absolute_to_pixel(int32_t absolute, int32_t extent) {
+// The pixel offset that `sixteenths` of `extent` pixels names: floor(extent * sixteenths
+// / 16), on the screen (0..extent - 1); an empty extent gives 0.
+constexpr int32_t fraction_to_pixel(int32_t sixteenths, int32_t extent) {
     if (extent <= 0) return 0;
-    const int64_t a = absolute < 0 ? 0 : (absolute > 65535 ? 65535 : absolute);
-    return static_cast<int32_t>(a * extent / 65536);
+    const int64_t s = sixteenths < 0 ? 0 : (sixteenths > 16 ? 16 : sixteenths);
+    const int64_t p = s * extent / 16;
+    return static_cast<int32_t>(p < extent ? p : extent - 1);
 }
 
 } // namespace zembrik

@@ -29,14 +29,13 @@ struct Presenter final : PortEvents {
         port.present(frame, frame.width, frame.height, {0, 0, frame.width, frame.height});
     }
     void on_timer(int32_t, uint32_t) override {}
-    void on_slider_moved(SliderRole) override {}
+    void on_slider_moved(SliderRole, SliderReport) override {}
     void on_button_clicked(int32_t) override {}
     void on_menu_command(int32_t) override {}
-    void on_panel_mouse(MouseMessage, uint32_t) override {}
+    void on_panel_mouse(MouseMessage, ScreenPoint) override {}
     void on_panel_paint() override {}
     void on_panel_destroy() override {}
-    void on_about_command(int32_t, int32_t) override {}
-    void on_about_close() override {}
+    void on_about_close_asked(AboutClose) override {}
 };
 
 struct Rig {
@@ -44,9 +43,10 @@ struct Rig {
     NoClipDecoder clip;
     qt::QtPort port{bitmaps, clip};
     Presenter presenter{port};
+    DrawSurface snapshot;
     Rig() {
         port.attach(presenter);
-        port.create_overlay(rect_at(0, 0, 1024, 768));
+        port.create_overlay(rect_at(0, 0, 1024, 768), snapshot);
         QApplication::processEvents(); // let the window show
     }
 };

@@ -138,11 +138,11 @@ void HeadlessPort::set_cursor(int32_t x, int32_t y) {
     cursor_ = {x, y};
 }
 
-void HeadlessPort::move_slider(SliderRole slider, int32_t position) {
+void HeadlessPort::move_slider(SliderRole slider, int32_t position, SliderAction action) {
     HeadlessSlider& s = sliders_[role(slider)];
     if (!panel_input() || !s.created) return;
     s.position = std::clamp(position, s.minimum, s.maximum);
-    events_->on_slider_moved(slider);
+    events_->on_slider_moved(slider, {s.position, action});
 }
 
 void HeadlessPort::click_button(int32_t control_id) {
@@ -161,7 +161,7 @@ void HeadlessPort::menu_command(int32_t command) {
 
 void HeadlessPort::panel_mouse(MouseMessage message, int32_t x, int32_t y) {
     if (!panel_input()) return;
-    events_->on_panel_mouse(message, pack_mouse_lparam(x, y));
+    events_->on_panel_mouse(message, {x, y});
 }
 
 void HeadlessPort::expose_overlay() {
@@ -179,12 +179,8 @@ void HeadlessPort::close_panel() {
         t.running = false;
 }
 
-void HeadlessPort::about_command(int32_t notification, int32_t control_id) {
-    if (dispatching() && about_open_) events_->on_about_command(notification, control_id);
-}
-
-void HeadlessPort::about_close() {
-    if (dispatching() && about_open_) events_->on_about_close();
+void HeadlessPort::ask_about_close(AboutClose how) {
+    if (dispatching() && about_open_) events_->on_about_close_asked(how);
 }
 
 // --- Port ------------------------------------------------------------------------------
@@ -262,12 +258,6 @@ void HeadlessPort::create_slider(SliderRole slider, Rect client, int32_t minimum
     s.position = std::clamp(position, minimum, std::max(minimum, maximum));
 }
 
-int32_t HeadlessPort::slider_position(SliderRole slider) {
-    const int32_t p = sliders_[role(slider)].position;
-    record(PortOp::slider_position, role(slider), p);
-    return p;
-}
-
 void HeadlessPort::create_button(Rect client, int32_t control_id, const char* text) {
     record(PortOp::create_button, control_id, client.left, client.top, client.width(),
            client.height());
@@ -294,29 +284,28 @@ void HeadlessPort::show_panel() {
     panel_shown_ = true;
 }
 
-Rect HeadlessPort::create_overlay(Rect requested) {
+Rect HeadlessPort::create_overlay(Rect requested, DrawSurface& snapshot) {
     record(PortOp::create_overlay, requested.left, requested.top, requested.width(),
            requested.height());
     overlay_created_ = true;
-    return config_.created_overlay.width() != 0 ? config_.created_overlay : requested;
-}
-
-void HeadlessPort::snapshot_screen(int32_t x, int32_t y, DrawSurface& into) {
-    record(PortOp::snapshot_screen, x, y, into.width, into.height);
-    if (into.pixels == nullptr) return;
-    for (int32_t row = 0; row < into.height; ++row) {
-        for (int32_t col = 0; col < into.width; ++col) {
-            const int64_t sx = static_cast<int64_t>(x) + col;
-            const int64_t sy = static_cast<int64_t>(y) + row;
+    const Rect created = config_.created_overlay.width() != 0 ? config_.created_overlay : requested;
+    // The fake screen under the window; black where the window lies off the screen.
+    surface_storage().make(snapshot, created.width(), created.height());
+    if (snapshot.pixels == nullptr) return created;
+    for (int32_t row = 0; row < snapshot.height; ++row) {
+        for (int32_t col = 0; col < snapshot.width; ++col) {
+            const int64_t sx = static_cast<int64_t>(created.left) + col;
+            const int64_t sy = static_cast<int64_t>(created.top) + row;
             uint32_t p = 0;
             if (sx >= 0 && sy >= 0 && sx < desktop_.width && sy < desktop_.height) {
                 p = desktop_
                         .pixels[storage_index(desktop_.width, desktop_.height,
                                               static_cast<int32_t>(sx), static_cast<int32_t>(sy))];
             }
-            into.pixels[storage_index(into.width, into.height, col, row)] = p;
+            snapshot.pixels[storage_index(snapshot.width, snapshot.height, col, row)] = p;
         }
     }
+    return created;
 }
 
 void HeadlessPort::present(const DrawSurface& back_buffer, int32_t width, int32_t height,
@@ -373,10 +362,10 @@ ScreenPoint HeadlessPort::cursor_position() {
     return cursor_;
 }
 
-void HeadlessPort::move_cursor_absolute(int32_t ax, int32_t ay) {
-    record(PortOp::move_cursor_absolute, ax, ay);
-    cursor_.x = absolute_to_pixel(ax, config_.screen.width);
-    cursor_.y = absolute_to_pixel(ay, config_.screen.height);
+void HeadlessPort::move_cursor_to(ScreenFraction place) {
+    record(PortOp::move_cursor_to, place.x_sixteenths, place.y_sixteenths);
+    cursor_.x = fraction_to_pixel(place.x_sixteenths, config_.screen.width);
+    cursor_.y = fraction_to_pixel(place.y_sixteenths, config_.screen.height);
 }
 
 void HeadlessPort::capture_mouse() {
@@ -404,18 +393,16 @@ void HeadlessPort::show_arrow_cursor() {
 }
 
 void HeadlessPort::run_about_box(const AboutBoxSpec& spec) {
-    record(PortOp::run_about_box, spec.button_id, spec.font_points);
+    record(PortOp::run_about_box, spec.font_points);
     if (about_open_) return; // modal: one at a time
-    about_texts_[0] = spec.caption;
-    about_texts_[1] = spec.font_name;
-    about_texts_[2] = spec.button_text;
     about_spec_ = spec;
-    about_spec_.caption = about_texts_[0].c_str();
-    about_spec_.font_name = about_texts_[1].c_str();
-    about_spec_.button_text = about_texts_[2].c_str();
-    for (int i = 0; i < 5; ++i) {
-        about_texts_[3 + i] = spec.lines[i] != nullptr ? spec.lines[i] : "";
-        about_spec_.lines[i] = about_texts_[3 + i].c_str();
+    const char** texts[8] = {&about_spec_.caption,     &about_spec_.font_name,
+                             &about_spec_.identity[0], &about_spec_.identity[1],
+                             &about_spec_.identity[2], &about_spec_.edition[0],
+                             &about_spec_.edition[1],  &about_spec_.close_text};
+    for (std::size_t i = 0; i < about_texts_.size(); ++i) {
+        about_texts_[i] = *texts[i] != nullptr ? *texts[i] : "";
+        *texts[i] = about_texts_[i].c_str();
     }
     about_open_ = true;
     if (about_script) about_script(*this);

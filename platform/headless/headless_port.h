@@ -18,7 +18,7 @@
 namespace zembrik {
 
 // Every call of the port, once: its name, and whether it only asks (screen size, time,
-// cursor, slider position, resources) rather than acts.
+// cursor, resources) rather than acts.
 #define ZEMBRIK_PORT_OPS(X)                                                                        \
     X(attach, false)                                                                               \
     X(run_event_loop, false)                                                                       \
@@ -31,19 +31,17 @@ namespace zembrik {
     X(picture_decoder, true)                                                                       \
     X(create_panel, false)                                                                         \
     X(create_slider, false)                                                                        \
-    X(slider_position, true)                                                                       \
     X(create_button, false)                                                                        \
     X(create_edit_field, false)                                                                    \
     X(set_hit_field_text, false)                                                                   \
     X(show_panel, false)                                                                           \
     X(create_overlay, false)                                                                       \
-    X(snapshot_screen, false)                                                                      \
     X(present, false)                                                                              \
     X(repaint, false)                                                                              \
     X(start_timer, false)                                                                          \
     X(kill_timer, false)                                                                           \
     X(cursor_position, true)                                                                       \
-    X(move_cursor_absolute, false)                                                                 \
+    X(move_cursor_to, false)                                                                       \
     X(capture_mouse, false)                                                                        \
     X(release_capture, false)                                                                      \
     X(set_topmost, false)                                                                          \
@@ -68,7 +66,7 @@ struct PortCall {
 };
 std::string to_string(const PortCall& call);
 const char* op_name(PortOp op);
-// True for calls that only ask (screen size, time, cursor, slider position, resources).
+// True for calls that only ask (screen size, time, cursor, resources).
 bool is_query(PortOp op);
 
 struct HeadlessConfig {
@@ -115,8 +113,9 @@ class HeadlessPort final : public Port {
     // Moves the clock to the next due timer and fires it: one tick. False without timers.
     bool run_next_timer();
     void set_cursor(int32_t x, int32_t y);
-    // Moves a slider's thumb (clamped into its range) and reports the move.
-    void move_slider(SliderRole slider, int32_t position);
+    // Moves a slider's thumb (clamped into its range) and reports the move as `action`.
+    void move_slider(SliderRole slider, int32_t position,
+                     SliderAction action = SliderAction::thumb_position);
     void click_button(int32_t control_id);
     void menu_command(int32_t command);
     // A mouse message at panel client (x, y); negative values as a captured panel gets.
@@ -126,8 +125,8 @@ class HeadlessPort final : public Port {
     // The user closes the panel: its destroy handler runs, then the panel and its
     // timers are gone.
     void close_panel();
-    void about_command(int32_t notification, int32_t control_id);
-    void about_close();
+    // The open About box is asked to close.
+    void ask_about_close(AboutClose how);
 
     // --- Observations ---------------------------------------------------------------
     const std::vector<PortCall>& calls() const { return calls_; }
@@ -175,20 +174,18 @@ class HeadlessPort final : public Port {
     void create_panel(const PanelSpec& spec) override;
     void create_slider(SliderRole slider, Rect client, int32_t minimum, int32_t maximum,
                        int32_t position) override;
-    int32_t slider_position(SliderRole slider) override;
     void create_button(Rect client, int32_t control_id, const char* text) override;
     void create_edit_field(Rect client, int32_t control_id) override;
     void set_hit_field_text(const char* text) override;
     void show_panel() override;
-    Rect create_overlay(Rect requested) override;
-    void snapshot_screen(int32_t x, int32_t y, DrawSurface& into) override;
+    Rect create_overlay(Rect requested, DrawSurface& snapshot) override;
     void present(const DrawSurface& back_buffer, int32_t width, int32_t height,
                  Rect changed) override;
     void repaint(WindowRole window) override;
     void start_timer(int32_t timer_id, int32_t interval_ms) override;
     void kill_timer(int32_t timer_id) override;
     ScreenPoint cursor_position() override;
-    void move_cursor_absolute(int32_t ax, int32_t ay) override;
+    void move_cursor_to(ScreenFraction place) override;
     void capture_mouse() override;
     void release_capture() override;
     void set_topmost(WindowRole window, bool topmost) override;
@@ -251,7 +248,7 @@ class HeadlessPort final : public Port {
     WindowRole focus_ = WindowRole::panel;
 
     AboutBoxSpec about_spec_;
-    std::array<std::string, 8> about_texts_;
+    std::array<std::string, 8> about_texts_; // the spec's texts, kept while it is open
     bool about_open_ = false;
 
     bool loop_running_ = false;

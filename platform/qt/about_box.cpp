@@ -1,37 +1,22 @@
 #include "platform/qt/about_box.h"
 
 #include "platform/qt/window_hints.h"
+#include "port/control_conventions.h"
 
 #include <QCloseEvent>
 #include <QFontMetrics>
+#include <QGridLayout>
 #include <QGuiApplication>
 #include <QKeyEvent>
-#include <QKeySequence>
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
+#include <QVBoxLayout>
 
 #include <iterator>
 
 namespace zembrik::qt {
 namespace {
-
-// Dialog units: a quarter of the font's average character width across, an eighth of
-// its height down.
-struct DialogUnits {
-    int base_x = 0, base_y = 0;
-    QRect map(const Rect& r) const {
-        return {r.left * base_x / 4, r.top * base_y / 8, r.width() * base_x / 4,
-                r.height() * base_y / 8};
-    }
-};
-
-DialogUnits dialog_units(const QFont& font) {
-    const QFontMetrics metrics(font);
-    const QString alphabet = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz");
-    const int average = (metrics.horizontalAdvance(alphabet) / 26 + 1) / 2;
-    return {average > 0 ? average : 1, metrics.height() > 0 ? metrics.height() : 1};
-}
 
 QFont about_font(const AboutBoxSpec& spec) {
     QFont font;
@@ -43,6 +28,14 @@ QFont about_font(const AboutBoxSpec& spec) {
     return font;
 }
 
+void add_lines(QVBoxLayout& column, const char* const* lines, std::size_t count, QWidget* box) {
+    for (std::size_t i = 0; i < count; ++i) {
+        auto* label = new QLabel(QString::fromUtf8(lines[i] != nullptr ? lines[i] : ""), box);
+        label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+        column.addWidget(label);
+    }
+}
+
 } // namespace
 
 AboutBox::AboutBox(EventLink& link, const AboutBoxSpec& spec, const QIcon& icon, QWidget* owner)
@@ -51,30 +44,36 @@ AboutBox::AboutBox(EventLink& link, const AboutBoxSpec& spec, const QIcon& icon,
     setModal(true);
     const QFont font = about_font(spec);
     setFont(font);
-    const DialogUnits units = dialog_units(font);
-    setFixedSize(units.map(spec.box).size());
+    const int line = QFontMetrics(font).height();
 
+    // The icon at its own size in the top-left corner, the lines centred beside it:
+    // who the program is, a line's gap, which edition; the button centred below.
+    auto* grid = new QGridLayout(this);
+    grid->setContentsMargins(line / 2, line / 2, line / 2, line / 2);
+    grid->setHorizontalSpacing(line / 2);
     auto* icon_label = new QLabel(this);
-    const QRect icon_rect = units.map(spec.icon);
-    icon_label->setGeometry(icon_rect.x(), icon_rect.y(), 32, 32); // an icon keeps its size
     icon_label->setPixmap(icon.pixmap(32, 32));
+    grid->addWidget(icon_label, 0, 0, Qt::AlignLeft | Qt::AlignTop);
+    auto* column = new QVBoxLayout;
+    column->setSpacing(0);
+    add_lines(*column, spec.identity, std::size(spec.identity), this);
+    column->addSpacing(line * 3 / 4);
+    add_lines(*column, spec.edition, std::size(spec.edition), this);
+    grid->addLayout(column, 0, 1);
+    // Balances the icon, so the lines are centred in the box.
+    grid->setColumnMinimumWidth(2, 32);
 
-    for (std::size_t i = 0; i < std::size(spec.lines); ++i) {
-        auto* label = new QLabel(QString::fromUtf8(spec.lines[i] ? spec.lines[i] : ""), this);
-        label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-        label->setGeometry(units.map(spec.line_rects[i]));
-    }
-
-    auto* button = new QPushButton(QString::fromUtf8(spec.button_text), this);
-    button->setGeometry(units.map(spec.button));
+    auto* button = new QPushButton(QString::fromUtf8(spec.close_text), this);
+    grid->addWidget(button, 1, 0, 1, 3, Qt::AlignHCenter);
     // Focused, the button takes Enter as a dialog's focused push button does.
     button->setAutoDefault(true);
     button->setFocus();
     button_ = button;
-    const int32_t id = spec.button_id;
-    QObject::connect(button, &QPushButton::clicked, this, [this, id] {
-        if (link_.events != nullptr) link_.events->on_about_command(0, id);
-    });
+    const char letter = mnemonic_of(spec.close_text);
+    mnemonic_key_ = letter != '\0' ? QChar(letter).toUpper().unicode() : 0;
+    QObject::connect(button, &QPushButton::clicked, this,
+                     [this] { ask_close(AboutClose::button); });
+    grid->setSizeConstraint(QLayout::SetFixedSize);
 
     // A caption alone: no minimise, maximise or close box.
     ask_for_tool_frame(*this, true);
@@ -82,7 +81,7 @@ AboutBox::AboutBox(EventLink& link, const AboutBoxSpec& spec, const QIcon& icon,
     // Centred in the work area of the screen it opens on.
     const QScreen* screen = owner != nullptr ? owner->screen() : QGuiApplication::primaryScreen();
     if (screen != nullptr) {
-        QRect frame(QPoint(0, 0), size());
+        QRect frame(QPoint(0, 0), sizeHint());
         frame.moveCenter(screen->availableGeometry().center());
         move(frame.topLeft());
     }
@@ -92,10 +91,9 @@ void AboutBox::keyPressEvent(QKeyEvent* event) {
     // In a dialog a control's mnemonic letter works without Alt too, while the focus is
     // on a control that takes no typing, as the button is. With Alt, Qt's shortcut
     // usually takes the key before it gets here.
-    const QKeySequence mnemonic = QKeySequence::mnemonic(button_->text());
     const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
     const bool plain = modifiers == Qt::NoModifier || modifiers == Qt::AltModifier;
-    if (plain && !mnemonic.isEmpty() && static_cast<int>(mnemonic[0].key()) == event->key()) {
+    if (plain && mnemonic_key_ != 0 && mnemonic_key_ == event->key()) {
         button_->click();
         return;
     }
@@ -103,11 +101,11 @@ void AboutBox::keyPressEvent(QKeyEvent* event) {
 }
 
 void AboutBox::reject() {
-    if (link_.events != nullptr) link_.events->on_about_command(0, ABOUT_CANCEL_ID);
+    ask_close(AboutClose::cancel);
 }
 
 void AboutBox::closeEvent(QCloseEvent* event) {
-    if (link_.events != nullptr) link_.events->on_about_close();
+    ask_close(AboutClose::window);
     // Closed only if the application ended the box while handling the request.
     if (isVisible())
         event->ignore();

@@ -1,7 +1,7 @@
 #pragma once
-// The modal About box, laid out like its dialog template in dialog units of its own
-// font. Esc and the window manager's close ask the application; only the application
-// ends the box (end()).
+// The modal About box: the icon beside the two groups of centred lines, the button
+// below, laid out by Qt in the box's font. The button, Esc and the window manager's
+// close ask the application; only the application ends the box (end()).
 #include "platform/qt/event_link.h"
 
 #include <QDialog>
@@ -22,8 +22,12 @@ class AboutBox final : public QDialog {
     void closeEvent(QCloseEvent* event) override;
 
   private:
+    void ask_close(AboutClose how) {
+        if (link_.events != nullptr) link_.events->on_about_close_asked(how);
+    }
     EventLink& link_;
     QPushButton* button_ = nullptr;
+    int mnemonic_key_ = 0; // the Qt key of the button's mnemonic letter, or 0
 };
 
 } // namespace zembrik::qt

@@ -31,7 +31,7 @@ void PanelClient::paintEvent(QPaintEvent*) {
 void PanelClient::report(MouseMessage message, const QMouseEvent& event) {
     if (link_.events == nullptr) return;
     const QPoint p = event.position().toPoint();
-    link_.events->on_panel_mouse(message, pack_mouse_lparam(p.x(), p.y()));
+    link_.events->on_panel_mouse(message, {p.x(), p.y()});
 }
 
 void PanelClient::mouseMoveEvent(QMouseEvent* event) {

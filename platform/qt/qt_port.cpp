@@ -91,24 +91,19 @@ void QtPort::panel_closed() {
 void QtPort::create_slider(SliderRole slider, Rect client, int32_t minimum, int32_t maximum,
                            int32_t position) {
     if (!panel_) return;
-    auto* s = new Trackbar(&panel_->client(), [this, slider] {
-        if (link_.events != nullptr) link_.events->on_slider_moved(slider);
+    Trackbar*& made = slider == SliderRole::distance ? distance_slider_ : turn_slider_;
+    auto* s = new Trackbar(&panel_->client(), [this, slider, &made](SliderAction action) {
+        if (link_.events != nullptr && made != nullptr)
+            link_.events->on_slider_moved(slider, {made->position(), action});
     });
     s->setGeometry(client.left, client.top, client.width(), client.height());
-    s->setRange(minimum, maximum);
-    // A click on the groove moves a fifth of the range, as a Windows trackbar does.
-    s->setPageStep((maximum - minimum) / 5 > 0 ? (maximum - minimum) / 5 : 1);
+    s->set_range(minimum, maximum);
     s->setTickPosition(QSlider::TicksBelow);
     s->setTickInterval(maximum - minimum);
     s->setValue(position);
     // A control keeps its own mouse messages; none reach the panel's grab zones.
     s->setAttribute(Qt::WA_NoMousePropagation);
-    (slider == SliderRole::distance ? distance_slider_ : turn_slider_) = s;
-}
-
-int32_t QtPort::slider_position(SliderRole slider) {
-    const Trackbar* s = slider == SliderRole::distance ? distance_slider_ : turn_slider_;
-    return s != nullptr ? s->position() : 0;
+    made = s;
 }
 
 void QtPort::create_button(Rect client, int32_t control_id, const char* text) {
@@ -176,35 +171,22 @@ bool QtPort::grab_screen(int32_t x, int32_t y, QImage& picture) {
     return true;
 }
 
-Rect QtPort::create_overlay(Rect requested) {
+Rect QtPort::create_overlay(Rect requested, DrawSurface& snapshot) {
     if (overlay_ || requested.width() <= 0 || requested.height() <= 0) return overlay_rect_;
     // The snapshot comes first, while nothing of ours covers the desktop.
     QImage picture(requested.width(), requested.height(), QImage::Format_RGB32);
     picture.fill(QColor::fromRgb(PLAIN_BACKGROUND | 0xFF000000u));
     grab_screen(requested.left, requested.top, picture);
-    snapshot_ = picture;
 
     overlay_ = std::make_unique<OverlayWindow>(link_, picture);
     overlay_->setGeometry(requested.left, requested.top, requested.width(), requested.height());
     overlay_->show();
     overlay_rect_ = rect_at(requested.left, requested.top, overlay_->width(), overlay_->height());
+    // The window shows the picture, at the size it was given: the snapshot takes that
+    // part of it.
+    surface_storage().make(snapshot, overlay_rect_.width(), overlay_rect_.height());
+    copy_image_to_surface(picture, 0, 0, snapshot, PLAIN_BACKGROUND);
     return overlay_rect_;
-}
-
-void QtPort::snapshot_screen(int32_t x, int32_t y, DrawSurface& into) {
-    const Rect& o = overlay_rect_;
-    const bool under_overlay = !snapshot_.isNull() && x >= o.left && y >= o.top &&
-                               x + into.width <= o.right && y + into.height <= o.bottom;
-    if (under_overlay) {
-        // The overlay shows the snapshot there, so that is what the screen holds.
-        copy_image_to_surface(snapshot_, x - o.left, y - o.top, into, PLAIN_BACKGROUND);
-        return;
-    }
-    if (into.width <= 0 || into.height <= 0) return;
-    QImage picture(into.width, into.height, QImage::Format_RGB32);
-    picture.fill(QColor::fromRgb(PLAIN_BACKGROUND | 0xFF000000u));
-    grab_screen(x, y, picture);
-    copy_image_to_surface(picture, 0, 0, into, PLAIN_BACKGROUND);
 }
 
 void QtPort::present(const DrawSurface& back_buffer, int32_t width, int32_t height, Rect changed) {
@@ -280,12 +262,12 @@ ScreenPoint QtPort::cursor_position() {
     return {p.x(), p.y()};
 }
 
-void QtPort::move_cursor_absolute(int32_t ax, int32_t ay) {
+void QtPort::move_cursor_to(ScreenFraction place) {
     QScreen* screen = QGuiApplication::primaryScreen();
     if (screen == nullptr) return;
     const QRect g = screen->geometry();
-    QCursor::setPos(screen, g.x() + absolute_to_pixel(ax, g.width()),
-                    g.y() + absolute_to_pixel(ay, g.height()));
+    QCursor::setPos(screen, g.x() + fraction_to_pixel(place.x_sixteenths, g.width()),
+                    g.y() + fraction_to_pixel(place.y_sixteenths, g.height()));
 }
 
 void QtPort::capture_mouse() {

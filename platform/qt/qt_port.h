@@ -48,14 +48,12 @@ class QtPort final : public Port {
     void create_panel(const PanelSpec& spec) override;
     void create_slider(SliderRole slider, Rect client, int32_t minimum, int32_t maximum,
                        int32_t position) override;
-    int32_t slider_position(SliderRole slider) override;
     void create_button(Rect client, int32_t control_id, const char* text) override;
     void create_edit_field(Rect client, int32_t control_id) override;
     void set_hit_field_text(const char* text) override;
     void show_panel() override;
 
-    Rect create_overlay(Rect requested) override;
-    void snapshot_screen(int32_t x, int32_t y, DrawSurface& into) override;
+    Rect create_overlay(Rect requested, DrawSurface& snapshot) override;
     void present(const DrawSurface& back_buffer, int32_t width, int32_t height,
                  Rect changed) override;
 
@@ -65,7 +63,7 @@ class QtPort final : public Port {
     void kill_timer(int32_t timer_id) override;
 
     ScreenPoint cursor_position() override;
-    void move_cursor_absolute(int32_t ax, int32_t ay) override;
+    void move_cursor_to(ScreenFraction place) override;
     void capture_mouse() override;
     void release_capture() override;
     void set_topmost(WindowRole window, bool topmost) override;
@@ -101,7 +99,6 @@ class QtPort final : public Port {
     std::unique_ptr<OverlayWindow> overlay_;
     Rect overlay_rect_;
     int32_t plain_presents_left_ = 0; // presents to copy without comparing first
-    QImage snapshot_; // the screen under the overlay, taken before it showed anything
     bool snapshot_warned_ = false;
 
     std::vector<std::pair<int32_t, std::unique_ptr<QTimer>>> timers_;

@@ -1,6 +1,7 @@
 // zembrik_resource_script: writes the Windows program's resource script (.rc) from the
 // tables the application itself reads, so the menu and the About box template have one
 // source. Usage: zembrik_resource_script OUT.rc PUBLICATION ICON NAME=BITMAP...
+#include "platform/win32/about_template.h"
 #include "platform/win32/resource_ids.h"
 #include "shell/about_box.h"
 #include "shell/control_panel.h"
@@ -42,21 +43,21 @@ std::string menu_template() {
 std::string about_template() {
     const AboutBoxSpec about = about_box_spec();
     // The classic template; DS_CENTER places it, whatever its own position says.
-    std::string s = std::to_string(ABOUT_DIALOG_ID) + " DIALOG " + rect(about.box) + "\n";
+    std::string s = std::to_string(ABOUT_DIALOG_ID) + " DIALOG " + rect(ABOUT_BOX_RECT) + "\n";
     s += "STYLE WS_VISIBLE | WS_CAPTION | DS_CENTER | DS_MODALFRAME | DS_SETFONT | DS_3DLOOK\n";
     s += "CAPTION " + quoted(about.caption) + "\n";
     s += "FONT " + std::to_string(about.font_points) + ", " + quoted(about.font_name) + "\n";
     s += "BEGIN\n";
     s += "    CONTROL " + std::to_string(ICON_RESOURCE_ID) + ", " + std::to_string(NO_CONTROL_ID) +
-         ", \"STATIC\", WS_CHILD | WS_VISIBLE | SS_ICON, " + rect(about.icon) + "\n";
-    for (int i = 0; i < 5; ++i) {
-        s += "    CONTROL " + quoted(about.lines[i]) + ", " + std::to_string(NO_CONTROL_ID) +
+         ", \"STATIC\", WS_CHILD | WS_VISIBLE | SS_ICON, " + rect(ABOUT_ICON_RECT) + "\n";
+    for (int32_t i = 0; i < ABOUT_LINE_COUNT; ++i) {
+        s += "    CONTROL " + quoted(about_line(about, i)) + ", " + std::to_string(NO_CONTROL_ID) +
              ", \"STATIC\", WS_CHILD | WS_VISIBLE | WS_GROUP | SS_CENTER, " +
-             rect(about.line_rects[i]) + "\n";
+             rect(ABOUT_LINE_RECTS[i]) + "\n";
     }
-    s += "    CONTROL " + quoted(about.button_text) + ", " + std::to_string(about.button_id) +
-         ", \"BUTTON\", WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, " + rect(about.button) +
-         "\n";
+    s += "    CONTROL " + quoted(about.close_text) + ", " + std::to_string(ABOUT_CLOSE_ID) +
+         ", \"BUTTON\", WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, " +
+         rect(ABOUT_BUTTON_RECT) + "\n";
     return s + "END\n";
 }
 

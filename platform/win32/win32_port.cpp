@@ -70,11 +70,6 @@ void Win32Port::create_slider(SliderRole slider, Rect client, int32_t minimum, i
     (slider == SliderRole::distance ? distance_slider_ : turn_slider_) = trackbar;
 }
 
-int32_t Win32Port::slider_position(SliderRole slider) {
-    HWND trackbar = slider == SliderRole::distance ? distance_slider_ : turn_slider_;
-    return trackbar != nullptr ? static_cast<int32_t>(SendMessageA(trackbar, TBM_GETPOS, 0, 0)) : 0;
-}
-
 void Win32Port::create_button(Rect client, int32_t control_id, const char* text) {
     if (control_panel_ == nullptr) return;
     auto slot = std::find_if(buttons_.begin(), buttons_.end(),
@@ -136,44 +131,23 @@ void Win32Port::copy_from_screen(int32_t x, int32_t y, DrawSurface& into) {
     into.mark_all_damaged();
 }
 
-Rect Win32Port::create_overlay(Rect requested) {
+Rect Win32Port::create_overlay(Rect requested, DrawSurface& snapshot) {
     if (overlay_window_ != nullptr || requested.empty() || !register_classes())
         return overlay_rect_;
     overlay_window_ =
         CreateWindowExA(WS_EX_TOOLWINDOW, "Ghost", nullptr, WS_POPUP, requested.left, requested.top,
                         requested.width(), requested.height(), nullptr, nullptr, module_, this);
     if (overlay_window_ == nullptr) return overlay_rect_;
-    // The screen under the overlay is read while nothing of ours covers it: a window
-    // system that paints a fresh window (Wine on X does) would otherwise show through.
-    dibs_.make(first_snapshot_, requested.width(), requested.height());
-    copy_from_screen(requested.left, requested.top, first_snapshot_);
-    // No background brush: showing the window paints nothing of its own.
-    ShowWindow(overlay_window_, SW_SHOW);
     RECT r{};
     GetWindowRect(overlay_window_, &r);
     overlay_rect_ = {r.left, r.top, r.right, r.bottom};
+    // The screen under the overlay is read while nothing of ours covers it: a window
+    // system that paints a fresh window (Wine on X does) would otherwise show through.
+    dibs_.make(snapshot, overlay_rect_.width(), overlay_rect_.height());
+    copy_from_screen(overlay_rect_.left, overlay_rect_.top, snapshot);
+    // No background brush: showing the window paints nothing of its own.
+    ShowWindow(overlay_window_, SW_SHOW);
     return overlay_rect_;
-}
-
-void Win32Port::snapshot_screen(int32_t x, int32_t y, DrawSurface& into) {
-    // The grab covers the overlay's requested rectangle from the overlay's corner.
-    const Rect f = rect_at(overlay_rect_.left, overlay_rect_.top, first_snapshot_.width,
-                           first_snapshot_.height);
-    const bool under_overlay = first_snapshot_.pixels != nullptr && into.pixels != nullptr &&
-                               x >= f.left && y >= f.top && int64_t{x} + into.width <= f.right &&
-                               int64_t{y} + into.height <= f.bottom;
-    if (!under_overlay) {
-        copy_from_screen(x, y, into);
-        return;
-    }
-    // What the overlay shows there is the grab taken before it showed.
-    for (int32_t row = 0; row < into.height; ++row) {
-        const uint32_t* src = first_snapshot_.pixels +
-                              storage_index(f.width(), f.height(), x - f.left, y - f.top + row);
-        uint32_t* dst = into.pixels + storage_index(into.width, into.height, 0, row);
-        std::copy(src, src + into.width, dst);
-    }
-    into.mark_all_damaged();
 }
 
 void Win32Port::present(const DrawSurface& back_buffer, int32_t width, int32_t height,
@@ -235,11 +209,12 @@ ScreenPoint Win32Port::cursor_position() {
     return {p.x, p.y};
 }
 
-void Win32Port::move_cursor_absolute(int32_t ax, int32_t ay) {
+void Win32Port::move_cursor_to(ScreenFraction place) {
+    // Absolute moves run from 0 to 65535 across the primary screen in each axis.
     INPUT input{};
     input.type = INPUT_MOUSE;
-    input.mi.dx = ax;
-    input.mi.dy = ay;
+    input.mi.dx = place.x_sixteenths * 4096;
+    input.mi.dy = place.y_sixteenths * 4096;
     input.mi.dwFlags = MOUSEEVENTF_ABSOLUTE | MOUSEEVENTF_MOVE;
     SendInput(1, &input, sizeof input);
 }

@@ -37,14 +37,12 @@ class Win32Port final : public Port {
     void create_panel(const PanelSpec& spec) override;
     void create_slider(SliderRole slider, Rect client, int32_t minimum, int32_t maximum,
                        int32_t position) override;
-    int32_t slider_position(SliderRole slider) override;
     void create_button(Rect client, int32_t control_id, const char* text) override;
     void create_edit_field(Rect client, int32_t control_id) override;
     void set_hit_field_text(const char* text) override;
     void show_panel() override;
 
-    Rect create_overlay(Rect requested) override;
-    void snapshot_screen(int32_t x, int32_t y, DrawSurface& into) override;
+    Rect create_overlay(Rect requested, DrawSurface& snapshot) override;
     void present(const DrawSurface& back_buffer, int32_t width, int32_t height,
                  Rect changed) override;
 
@@ -54,7 +52,7 @@ class Win32Port final : public Port {
     void kill_timer(int32_t timer_id) override;
 
     ScreenPoint cursor_position() override;
-    void move_cursor_absolute(int32_t ax, int32_t ay) override;
+    void move_cursor_to(ScreenFraction place) override;
     void capture_mouse() override;
     void release_capture() override;
     void set_topmost(WindowRole window, bool topmost) override;
@@ -83,6 +81,8 @@ class Win32Port final : public Port {
     bool register_classes();
 
     HWND window_of(WindowRole window) const;
+    // A trackbar's notification as the slider report it is (its code in the low word).
+    void report_slider(LPARAM trackbar, WPARAM code);
     // Copies the screen rectangle at (x, y) with into's size into `into`.
     void copy_from_screen(int32_t x, int32_t y, DrawSurface& into);
 
@@ -107,8 +107,6 @@ class Win32Port final : public Port {
 
     HWND overlay_window_ = nullptr;
     Rect overlay_rect_;
-    // The screen under the overlay, grabbed before the overlay showed.
-    DrawSurface first_snapshot_;
     HDC paint_dc_ = nullptr; // the overlay's paint context while its WM_PAINT runs
 
     HWND about_box_ = nullptr; // while the box is open

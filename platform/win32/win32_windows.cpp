@@ -1,7 +1,11 @@
 // The window classes and window procedures of the port: the control panel
 // ("Dummy_Class"), the overlay ("Ghost"), the timer procedure and the About box.
+#include "platform/win32/about_template.h"
 #include "platform/win32/resource_ids.h"
 #include "platform/win32/win32_port.h"
+
+#include <commctrl.h>
+#include <windowsx.h>
 
 namespace zembrik::win32 {
 namespace {
@@ -95,12 +99,7 @@ LRESULT Win32Port::panel_message(HWND window, UINT message, WPARAM wparam, LPARA
     case WM_HSCROLL:
     case WM_VSCROLL:
         // Every notification of a trackbar, whatever its code.
-        if (events != nullptr) {
-            if (lparam == reinterpret_cast<LPARAM>(distance_slider_))
-                events->on_slider_moved(SliderRole::distance);
-            else if (lparam == reinterpret_cast<LPARAM>(turn_slider_))
-                events->on_slider_moved(SliderRole::turn);
-        }
+        report_slider(lparam, wparam);
         return 0;
     case WM_PAINT: {
         PAINTSTRUCT paint;
@@ -118,7 +117,9 @@ LRESULT Win32Port::panel_message(HWND window, UINT message, WPARAM wparam, LPARA
                                    : message == WM_LBUTTONDOWN ? MouseMessage::left_down
                                    : message == WM_LBUTTONUP   ? MouseMessage::left_up
                                                                : MouseMessage::right_down;
-            events->on_panel_mouse(m, static_cast<uint32_t>(lparam));
+            // The client position in two signed 16-bit halves: negative left of or
+            // above the client area, as a panel holding the capture gets it.
+            events->on_panel_mouse(m, {GET_X_LPARAM(lparam), GET_Y_LPARAM(lparam)});
         }
         return DefWindowProcA(window, message, wparam, lparam);
     case WM_DESTROY:
@@ -132,6 +133,42 @@ LRESULT Win32Port::panel_message(HWND window, UINT message, WPARAM wparam, LPARA
     default:
         return DefWindowProcA(window, message, wparam, lparam);
     }
+}
+
+void Win32Port::report_slider(LPARAM trackbar, WPARAM code) {
+    const SliderRole role = trackbar == reinterpret_cast<LPARAM>(distance_slider_)
+                                ? SliderRole::distance
+                                : SliderRole::turn;
+    HWND window = role == SliderRole::distance ? distance_slider_ : turn_slider_;
+    if (events_ == nullptr || window == nullptr || trackbar != reinterpret_cast<LPARAM>(window))
+        return;
+    SliderAction action = SliderAction::end;
+    switch (LOWORD(code)) {
+    case TB_LINEUP:
+    case TB_LINEDOWN:
+        action = SliderAction::line_step;
+        break;
+    case TB_PAGEUP:
+    case TB_PAGEDOWN:
+        action = SliderAction::page_step;
+        break;
+    case TB_THUMBTRACK:
+        action = SliderAction::thumb_track;
+        break;
+    case TB_THUMBPOSITION:
+        action = SliderAction::thumb_position;
+        break;
+    case TB_TOP:
+        action = SliderAction::to_start;
+        break;
+    case TB_BOTTOM:
+        action = SliderAction::to_end;
+        break;
+    default: // TB_ENDTRACK, and codes no trackbar sends
+        break;
+    }
+    const auto position = static_cast<int32_t>(SendMessageA(window, TBM_GETPOS, 0, 0));
+    events_->on_slider_moved(role, {position, action});
 }
 
 LRESULT Win32Port::overlay_message(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
@@ -169,14 +206,21 @@ INT_PTR Win32Port::about_message(HWND dialog, UINT message, WPARAM wparam, LPARA
     case WM_INITDIALOG:
         if (lparam == ABOUT_DIALOG_ID) about_box_ = dialog;
         return TRUE; // the focus goes to the first tab stop, the close button
-    case WM_COMMAND:
-        // Esc arrives as IDCANCEL; the application decides which commands close.
+    case WM_COMMAND: {
+        // Esc arrives as IDCANCEL; a click of the button (or of the id beside it) asks to
+        // close; every other command is the dialog's own. The application decides.
         if (events_ == nullptr || dialog != about_box_) return TRUE;
+        const WORD id = LOWORD(wparam);
+        const bool click = HIWORD(wparam) == BN_CLICKED;
+        if (id != IDCANCEL && !(click && (id == ABOUT_CLOSE_ID || id == ABOUT_CLOSE_ALT_ID)))
+            return TRUE;
         about_ended_ = false;
-        events_->on_about_command(HIWORD(wparam), LOWORD(wparam));
+        events_->on_about_close_asked(id == IDCANCEL ? AboutClose::cancel : AboutClose::button);
         return about_ended_ ? 0 : TRUE;
+    }
     case WM_CLOSE:
-        if (events_ != nullptr && dialog == about_box_) events_->on_about_close();
+        if (events_ != nullptr && dialog == about_box_)
+            events_->on_about_close_asked(AboutClose::window);
         return 0;
     default: // WM_CTLCOLORSTATIC included: the default colours
         return 0;

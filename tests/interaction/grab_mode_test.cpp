@@ -15,8 +15,9 @@ const char* name(WindowRole w) {
 
 struct RecordingEffects : GrabEffects {
     std::vector<std::string> calls;
-    void move_cursor_absolute(int32_t ax, int32_t ay) override {
-        calls.push_back("move " + std::to_string(ax) + " " + std::to_string(ay));
+    void move_cursor_to(ScreenFraction place) override {
+        calls.push_back("move " + std::to_string(place.x_sixteenths) + "/16 " +
+                        std::to_string(place.y_sixteenths) + "/16");
     }
     void capture_mouse() override { calls.push_back("capture"); }
     void release_capture() override { calls.push_back("release"); }
@@ -28,8 +29,8 @@ struct RecordingEffects : GrabEffects {
 };
 
 const std::vector<std::string> ENTRY_CALLS = {
-    "move 32768 28672", "capture",       "topmost overlay",   "focus overlay",
-    "focus panel",      "topmost panel", "notopmost overlay", "focus overlay"};
+    "move 8/16 7/16", "capture",       "topmost overlay",   "focus overlay",
+    "focus panel",    "topmost panel", "notopmost overlay", "focus overlay"};
 
 struct ZoneCase {
     int32_t x, y;
@@ -51,15 +52,18 @@ TEST(GrabZones, MouseMoveSetsTheFlagOfTheZoneUnderIt) {
         {130, 4, 0, 0},
         {130, 21, 0, 0},
         {70, 10, 0, 0},
-        // Captured moves left of or above the client area arrive negative and, read
-        // unsigned, land in no zone.
+        // Captured moves left of or above the client area arrive negative and land in
+        // no zone; nor do positions a 16-bit half would wrap into one.
         {-3, 10, 0, 0},
         {10, -3, 0, 0},
         {-130, 10, 0, 0},
+        {-65531, 10, 0, 0},
+        {65541, 10, 0, 0},
+        {10, 65541, 0, 0},
     };
     for (const ZoneCase& c : cases) {
         GrabState grab;
-        on_grab_mouse_move(grab, pack_mouse_lparam(c.x, c.y));
+        on_grab_mouse_move(grab, ScreenPoint{c.x, c.y});
         EXPECT_EQ(grab.over_left_zone, c.left) << c.x << "," << c.y;
         EXPECT_EQ(grab.over_right_zone, c.right) << c.x << "," << c.y;
     }
@@ -67,11 +71,11 @@ TEST(GrabZones, MouseMoveSetsTheFlagOfTheZoneUnderIt) {
 
 TEST(GrabZones, FlagsPersistUntilAMoveOutsideBothZones) {
     GrabState grab;
-    on_grab_mouse_move(grab, pack_mouse_lparam(10, 10));
-    on_grab_mouse_move(grab, pack_mouse_lparam(125, 10)); // a jump straight into the other zone
+    on_grab_mouse_move(grab, ScreenPoint{10, 10});
+    on_grab_mouse_move(grab, ScreenPoint{125, 10}); // a jump straight into the other zone
     EXPECT_EQ(grab.over_left_zone, 1);
     EXPECT_EQ(grab.over_right_zone, 1);
-    on_grab_mouse_move(grab, pack_mouse_lparam(10, 30)); // left zone's columns, below it
+    on_grab_mouse_move(grab, ScreenPoint{10, 30}); // left zone's columns, below it
     EXPECT_EQ(grab.over_left_zone, 0);
     EXPECT_EQ(grab.over_right_zone, 0);
 }
@@ -85,7 +89,7 @@ TEST(GrabEntry, ReleaseOverAZoneEntersWithItsStyleAndTheWindowCallsInOrder) {
         GrabState grab;
         grab.grab_kind = GRAB_KIND_ZOOM; // entry always starts rotating
         RecordingEffects fx;
-        on_grab_mouse_move(grab, pack_mouse_lparam(c.x, 12));
+        on_grab_mouse_move(grab, ScreenPoint{c.x, 12});
         on_grab_left_button_up(grab, fx);
         EXPECT_EQ(grab.grab_active, 1);
         EXPECT_EQ(grab.grab_kind, GRAB_KIND_ROTATE);
@@ -110,7 +114,7 @@ TEST(GrabEntry, BothFlagsSetSelectsStyleTwo) {
 TEST(GrabEntry, ReleaseElsewhereDoesNothing) {
     GrabState grab;
     RecordingEffects fx;
-    on_grab_mouse_move(grab, pack_mouse_lparam(70, 40));
+    on_grab_mouse_move(grab, ScreenPoint{70, 40});
     on_grab_left_button_up(grab, fx);
     EXPECT_EQ(grab.grab_active, 0);
     EXPECT_EQ(grab.rotate_style, ROTATE_STYLE_TILT_SPIN);
@@ -132,7 +136,7 @@ TEST(GrabMode, RightClickSwitchesKindOnlyWhileActive) {
 TEST(GrabMode, LeftClickLeavesKeepingZoomAndReentryRotates) {
     GrabState grab;
     RecordingEffects fx;
-    on_grab_mouse_move(grab, pack_mouse_lparam(10, 10));
+    on_grab_mouse_move(grab, ScreenPoint{10, 10});
     on_grab_left_button_up(grab, fx);
     on_grab_right_button_down(grab);
     fx.calls.clear();
@@ -148,7 +152,7 @@ TEST(GrabMode, LeftClickLeavesKeepingZoomAndReentryRotates) {
     on_grab_left_button_down(grab, fx);
     EXPECT_TRUE(fx.calls.empty());
 
-    on_grab_mouse_move(grab, pack_mouse_lparam(128, 10));
+    on_grab_mouse_move(grab, ScreenPoint{128, 10});
     on_grab_left_button_up(grab, fx);
     EXPECT_EQ(grab.grab_active, 1);
     EXPECT_EQ(grab.grab_kind, GRAB_KIND_ROTATE);

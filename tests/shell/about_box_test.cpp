@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include <iterator>
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -18,66 +18,43 @@ TEST(AboutBox, OpensFromTheMenuWithItsTexts) {
         EXPECT_STREQ(s.caption, "About The Zembrik");
         EXPECT_STREQ(s.font_name, "Rockwell");
         EXPECT_EQ(s.font_points, 12);
-        EXPECT_STREQ(s.lines[0], "Zembrik Publication");
-        EXPECT_STREQ(s.lines[2], "Tallowmere");
-        EXPECT_NE(std::string(s.lines[3]).find("1.0.0"), std::string::npos);
-        EXPECT_NE(std::string(s.lines[4]).find("2026"), std::string::npos);
-        EXPECT_GT(std::string(s.lines[1]).size(), 0u);
-        EXPECT_STREQ(s.button_text, "C&lose");
-        EXPECT_EQ(s.button_id, 3872);
-        p.about_command(0, 3872);
+        EXPECT_STREQ(s.identity[0], "Zembrik Publication");
+        EXPECT_GT(std::string(s.identity[1]).size(), 0u);
+        EXPECT_STREQ(s.identity[2], "Tallowmere");
+        EXPECT_NE(std::string(s.edition[0]).find("1.0.0"), std::string::npos);
+        EXPECT_NE(std::string(s.edition[1]).find("2026"), std::string::npos);
+        EXPECT_STREQ(s.close_text, "C&lose");
+        p.ask_about_close(AboutClose::button);
     };
     run_app(port, [](HeadlessPort& p, Application& app) {
         p.menu_command(1900);
-        EXPECT_EQ(app.about.open, 0);
+        EXPECT_FALSE(app.about.open);
     });
     EXPECT_TRUE(seen);
 }
 
-TEST(AboutBox, LayoutKeepsEveryControlInsideTheBoxWithoutOverlaps) {
-    const AboutBoxSpec s = about_box_spec();
-    std::vector<Rect> controls = {s.icon, s.button};
-    controls.insert(controls.end(), std::begin(s.line_rects), std::end(s.line_rects));
-    for (std::size_t i = 0; i < controls.size(); ++i) {
-        const Rect& a = controls[i];
-        SCOPED_TRACE(i);
-        EXPECT_FALSE(a.empty());
-        EXPECT_GE(a.left, 0);
-        EXPECT_GE(a.top, 0);
-        EXPECT_LE(a.right, s.box.width());
-        EXPECT_LE(a.bottom, s.box.height());
-        for (std::size_t j = i + 1; j < controls.size(); ++j) {
-            const Rect& b = controls[j];
-            const bool apart =
-                a.right <= b.left || b.right <= a.left || a.bottom <= b.top || b.bottom <= a.top;
-            EXPECT_TRUE(apart) << "control " << i << " overlaps control " << j;
-        }
-    }
-    // The button sits centred under the text.
-    EXPECT_EQ(s.button.left + s.button.right, s.box.width());
-}
-
-TEST(AboutBox, OnlyAClickOnCloseEndsIt) {
+TEST(AboutBox, TheButtonAndTheWindowsCloseEndItEscDoesNot) {
     struct Case {
-        int32_t notification, control_id;
+        AboutClose how;
         bool closes;
     } cases[] = {
-        {0, 3872, true},  {0, 3873, true}, {0, 2, false}, // Esc is IDCANCEL: ignored
-        {1, 3872, false}, {0, 1, false},   {0, 3874, false},
+        {AboutClose::button, true},
+        {AboutClose::window, true},
+        {AboutClose::cancel, false},
     };
     for (const Case& c : cases) {
         HeadlessPort port;
         bool open_after = false;
         port.about_script = [&](HeadlessPort& p) {
-            p.about_command(c.notification, c.control_id);
+            p.ask_about_close(c.how);
             open_after = p.about_open();
         };
         run_app(port, [](HeadlessPort& p, Application&) { p.menu_command(ABOUT_COMMAND); });
-        EXPECT_EQ(open_after, !c.closes) << c.notification << " " << c.control_id;
+        EXPECT_EQ(open_after, !c.closes) << static_cast<int>(c.how);
         const auto& calls = port.calls();
         const bool ended =
             std::find(calls.begin(), calls.end(), PortCall{PortOp::end_about_box}) != calls.end();
-        EXPECT_EQ(ended, c.closes) << c.notification << " " << c.control_id;
+        EXPECT_EQ(ended, c.closes) << static_cast<int>(c.how);
     }
 }
 
@@ -89,13 +66,13 @@ TEST(AboutBox, CloseRequestEndsItAndTheAnimationGoesOnMeanwhile) {
         EXPECT_EQ(p.present_count(), frames + 2);
         p.click_button(AUTO_BUTTON_ID); // the disabled panel takes no input
         p.menu_command(ABOUT_COMMAND);  // nor a second box
-        p.about_close();
+        p.ask_about_close(AboutClose::window);
         EXPECT_FALSE(p.about_open());
     };
     run_app(port, [](HeadlessPort& p, Application& app) {
         p.click_button(AUTO_BUTTON_ID);
         p.menu_command(ABOUT_COMMAND);
-        EXPECT_EQ(app.shell.auto_spin, 1);
+        EXPECT_TRUE(app.shell.auto_spin);
         EXPECT_EQ(app.scene.view.turn_angle, 2000); // two automatic ticks behind the box
         int boxes = 0;
         for (const PortCall& c : p.calls())
@@ -108,8 +85,8 @@ TEST(AboutBox, CloseRequestWithoutAnOpenBoxDoesNothing) {
     HeadlessPort port;
     run_app(port, [](HeadlessPort& p, Application& app) {
         const std::size_t mark = p.calls().size();
-        app.on_about_close();
-        app.on_about_command(0, 3872);
+        app.on_about_close_asked(AboutClose::window);
+        app.on_about_close_asked(AboutClose::button);
         EXPECT_EQ(p.calls().size(), mark);
     });
 }

@@ -30,14 +30,10 @@ TEST(GrabThroughThePanel, EntryFromEachZoneMovesTheCursorCapturesAndOrdersWindow
         {{1920, 1080}, 12, 1, {960, 472}},
     };
     const std::vector<PortCall> entry = {
-        {PortOp::move_cursor_absolute, 32768, 28672},
-        {PortOp::capture_mouse},
-        {PortOp::set_topmost, OVERLAY, 1},
-        {PortOp::set_focus, OVERLAY},
-        {PortOp::set_focus, PANEL},
-        {PortOp::set_topmost, PANEL, 1},
-        {PortOp::set_topmost, OVERLAY, 0},
-        {PortOp::set_focus, OVERLAY},
+        {PortOp::move_cursor_to, 8, 7},    {PortOp::capture_mouse},
+        {PortOp::set_topmost, OVERLAY, 1}, {PortOp::set_focus, OVERLAY},
+        {PortOp::set_focus, PANEL},        {PortOp::set_topmost, PANEL, 1},
+        {PortOp::set_topmost, OVERLAY, 0}, {PortOp::set_focus, OVERLAY},
     };
     for (const Case& c : cases) {
         HeadlessPort port(screen_config(c.screen));

@@ -41,7 +41,6 @@ TEST(StartUp, CallsThePortInOrderAndDrawsNothingBeforeTheLoop) {
         call(PortOp::create_slider, turn, 0, 31416, 15708),
         call(PortOp::create_button, 500, 39, 68, 63, 21),
         call(PortOp::create_overlay, 0, 0, 1024, 768),
-        call(PortOp::snapshot_screen, 0, 0, 1024, 768),
         call(PortOp::present, 1024, 768), // the window shows the snapshot
         call(PortOp::create_edit_field, 700, 5, 225, 60, 20),
         call(PortOp::create_edit_field, 701, 5, 250, 60, 20),

@@ -7,63 +7,32 @@
 namespace zembrik {
 namespace {
 
-TEST(MouseLparam, PacksClientPositionsAsSixteenBitHalvesThatReadBackSigned) {
+TEST(FractionToPixel, SpansThePrimaryScreenAndStopsAtItsEdges) {
     struct Case {
-        int32_t x, y;
-        uint32_t lparam;
-        int32_t read_x, read_y; // what a signed 16-bit view of each half gives back
-    };
-    const Case cases[] = {
-        {0, 0, 0x00000000u, 0, 0},
-        {12, 7, 0x0007000Cu, 12, 7},
-        {135, 20, 0x00140087u, 135, 20},
-        {-1, -2, 0xFFFEFFFFu, -1, -2}, // left of and above a capturing panel
-        {-770, 268, 0x010CFCFEu, -770, 268},
-        {32767, -32768, 0x80007FFFu, 32767, -32768},
-        {0x12345, 3, 0x00032345u, 0x2345, 3}, // beyond 16 bits: only the low ones stay
-        {65535, 65536, 0x0000FFFFu, -1, 0},
-    };
-    for (const Case& c : cases) {
-        const uint32_t lparam = pack_mouse_lparam(c.x, c.y);
-        EXPECT_EQ(lparam, c.lparam) << c.x << "," << c.y;
-        EXPECT_EQ(static_cast<int16_t>(lparam_low_word(lparam)), c.read_x) << c.x;
-        EXPECT_EQ(static_cast<int16_t>(lparam_high_word(lparam)), c.read_y) << c.y;
-        EXPECT_EQ(lparam_low_word(lparam), c.lparam & 0xFFFFu) << c.x;
-        EXPECT_EQ(lparam_high_word(lparam), c.lparam >> 16) << c.y;
-    }
-}
-
-TEST(AbsoluteToPixel, SpansThePrimaryScreenAndStopsAtItsEdges) {
-    struct Case {
-        int32_t absolute, extent, pixel;
+        int32_t sixteenths, extent, pixel;
     };
     const Case cases[] = {
         // Where grab mode puts the cursor, on common screens.
-        {32768, 1024, 512},
-        {28672, 768, 336},
-        {32768, 1920, 960},
-        {28672, 1080, 472},
-        // The ends of the range, and floor rather than rounding in between.
+        {8, 1024, 512},
+        {7, 768, 336},
+        {8, 1920, 960},
+        {7, 1080, 472}, // 472.5: floor, not rounding
+        // The ends: the whole extent is its last pixel, the cursor stays on the screen.
         {0, 1024, 0},
-        {65535, 1024, 1023},
-        {63, 1024, 0},
-        {64, 1024, 1},
-        {65535, 1, 0},
-        {65535, 65536, 65535},
-        // Outside the range the cursor stays on the screen.
+        {16, 1024, 1023},
+        {1, 15, 0},
+        {16, 1, 0},
         {-1, 768, 0},
-        {-40, 768, 0},
         {INT32_MIN, 768, 0},
-        {65536, 768, 767},
-        {70000, 768, 767},
+        {17, 768, 767},
         {INT32_MAX, 1920, 1919},
         // No screen: nowhere to go but 0.
-        {32768, 0, 0},
-        {32768, -5, 0},
+        {8, 0, 0},
+        {8, -5, 0},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(absolute_to_pixel(c.absolute, c.extent), c.pixel)
-            << c.absolute << " across " << c.extent;
+        EXPECT_EQ(fraction_to_pixel(c.sixteenths, c.extent), c.pixel)
+            << c.sixteenths << "/16 of " << c.extent;
 }
 
 TEST(Rect, ClipsToASurfaceAndJoinsIgnoringEmptyOnes) {

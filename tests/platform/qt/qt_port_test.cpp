@@ -3,6 +3,8 @@
 #include "platform/qt/qt_port.h"
 
 #include "platform/qt/overlay_window.h"
+#include "platform/qt/trackbar.h"
+#include "port/control_conventions.h"
 #include "shell/about_box.h"
 #include "tests/platform/qt/no_resources.h"
 
@@ -33,28 +35,24 @@ namespace {
 struct Recorder final : PortEvents {
     struct Mouse {
         MouseMessage message;
-        uint32_t lparam;
+        ScreenPoint client;
     };
     std::vector<std::pair<int32_t, uint32_t>> timers;
-    std::vector<SliderRole> sliders;
+    std::vector<std::pair<SliderRole, SliderReport>> sliders;
     std::vector<int32_t> buttons, menus;
     std::vector<Mouse> mice;
-    std::vector<std::pair<int32_t, int32_t>> about_commands;
-    int overlay_paints = 0, panel_paints = 0, destroys = 0, about_closes = 0;
+    std::vector<AboutClose> about_requests;
+    int overlay_paints = 0, panel_paints = 0, destroys = 0;
     std::function<void()> on_paint, on_tick, on_destroy, on_about;
-    std::function<void(SliderRole)> on_slider;
 
     void on_timer(int32_t id, uint32_t t) override {
         timers.emplace_back(id, t);
         if (on_tick) on_tick();
     }
-    void on_slider_moved(SliderRole s) override {
-        sliders.push_back(s);
-        if (on_slider) on_slider(s);
-    }
+    void on_slider_moved(SliderRole s, SliderReport r) override { sliders.emplace_back(s, r); }
     void on_button_clicked(int32_t id) override { buttons.push_back(id); }
     void on_menu_command(int32_t c) override { menus.push_back(c); }
-    void on_panel_mouse(MouseMessage m, uint32_t l) override { mice.push_back({m, l}); }
+    void on_panel_mouse(MouseMessage m, ScreenPoint p) override { mice.push_back({m, p}); }
     void on_panel_paint() override { ++panel_paints; }
     void on_overlay_paint() override {
         ++overlay_paints;
@@ -64,11 +62,10 @@ struct Recorder final : PortEvents {
         ++destroys;
         if (on_destroy) on_destroy();
     }
-    void on_about_command(int32_t n, int32_t id) override {
-        about_commands.emplace_back(n, id);
+    void on_about_close_asked(AboutClose how) override {
+        about_requests.push_back(how);
         if (on_about) on_about();
     }
-    void on_about_close() override { ++about_closes; }
 };
 
 const PanelSpec PANEL = {"3D Publication", rect_at(600, 300, 147, 142), "&About", "&About", 1900};
@@ -79,6 +76,7 @@ class QtPortTest : public testing::Test {
     NoClipDecoder clip;
     QtPort port{bitmaps, clip};
     Recorder events;
+    DrawSurface snapshot; // what create_overlay makes
 
     void SetUp() override { port.attach(events); }
 
@@ -114,7 +112,7 @@ class QtPortTest : public testing::Test {
     // An overlay of the frame's size, the frame filled with one colour, whose paints
     // present the frame with `changed` (read at each paint): shown, painted once.
     OverlayWindow* show_frame_overlay(DrawSurface& frame, uint32_t colour, const Rect& changed) {
-        port.create_overlay({0, 0, frame.width, frame.height});
+        port.create_overlay({0, 0, frame.width, frame.height}, snapshot);
         std::fill(frame.pixels, frame.pixels + frame.pixel_count(), colour);
         events.on_paint = [&] { port.present(frame, frame.width, frame.height, changed); };
         QApplication::processEvents();
@@ -124,7 +122,7 @@ class QtPortTest : public testing::Test {
 };
 
 TEST_F(QtPortTest, RepaintOfTheOverlayPaintsBeforeItReturnsAndShowsThePresentedFrame) {
-    const Rect created = port.create_overlay(rect_at(0, 0, 64, 48));
+    const Rect created = port.create_overlay(rect_at(0, 0, 64, 48), snapshot);
     EXPECT_EQ(created, rect_at(0, 0, 64, 48));
     DrawSurface frame;
     create_surface(frame, 64, 48);
@@ -150,7 +148,7 @@ TEST_F(QtPortTest, RepaintOfTheOverlayPaintsBeforeItReturnsAndShowsThePresentedF
 }
 
 TEST_F(QtPortTest, EveryFrameGoesIntoTheSamePicture) {
-    port.create_overlay(rect_at(0, 0, 32, 16));
+    port.create_overlay(rect_at(0, 0, 32, 16), snapshot);
     DrawSurface frame;
     create_surface(frame, 32, 16);
     events.on_paint = [&] { port.present(frame, 32, 16, {0, 0, 32, 16}); };
@@ -300,17 +298,11 @@ TEST_F(QtPortTest, AWholeChangedRectangleShowsEverythingAgainThoughNothingDiffer
 
 TEST_F(QtPortTest, SnapshotOffTheScreenFallsBackToThePlainBackground) {
     // Nothing of this rectangle lies on the screen, so nothing can be read.
-    port.create_overlay(rect_at(50000, 50000, 8, 6));
-    DrawSurface snapshot;
-    create_surface(snapshot, 8, 6);
-    port.snapshot_screen(50000, 50000, snapshot);
+    const Rect created = port.create_overlay(rect_at(50000, 50000, 8, 6), snapshot);
+    EXPECT_EQ(snapshot.width, created.width());
+    EXPECT_EQ(snapshot.height, created.height());
+    ASSERT_NE(snapshot.pixels, nullptr);
     for (uint32_t p : snapshot.span())
-        ASSERT_EQ(p, PLAIN_BACKGROUND);
-    // A part of the snapshot, from inside the overlay, is the same picture.
-    DrawSurface part;
-    create_surface(part, 3, 2);
-    port.snapshot_screen(50002, 50001, part);
-    for (uint32_t p : part.span())
         ASSERT_EQ(p, PLAIN_BACKGROUND);
 }
 
@@ -338,8 +330,8 @@ TEST_F(QtPortTest, TimersCarryTheirIdAndARisingTimeAndStopWhenKilled) {
 
 TEST_F(QtPortTest, SlidersButtonAndHitFieldTranslateBothWays) {
     make_panel();
-    EXPECT_EQ(port.slider_position(SliderRole::distance), 1320);
-    EXPECT_EQ(port.slider_position(SliderRole::turn), 15708);
+    EXPECT_EQ(slider(0)->sliderPosition(), 1320);
+    EXPECT_EQ(slider(1)->sliderPosition(), 15708);
     // Creating the controls reports nothing, nor does a position set from code.
     EXPECT_TRUE(events.sliders.empty());
     QSlider* turn = slider(1);
@@ -347,7 +339,6 @@ TEST_F(QtPortTest, SlidersButtonAndHitFieldTranslateBothWays) {
     ASSERT_EQ(turn->maximum(), 31416);
     turn->setValue(31416);
     EXPECT_TRUE(events.sliders.empty());
-    EXPECT_EQ(port.slider_position(SliderRole::turn), 31416);
 
     auto* button = panel_window()->findChild<QPushButton*>();
     ASSERT_NE(button, nullptr);
@@ -381,66 +372,58 @@ QRect thumb_rect(QSlider* s) {
     return s->style()->subControlRect(QStyle::CC_Slider, &opt, QStyle::SC_SliderHandle, s);
 }
 
-// Each user action reports, and the position the application reads in the report is
-// the one the action left; the keys move as a horizontal trackbar's.
-TEST_F(QtPortTest, SlidersReportEveryUserActionWithItsPositionAsTrackbarsDo) {
+// The trackbar keys of the conventions' list, each from the middle and from both ends:
+// the position it leaves, reported with the key's action and then the key's release as
+// the end, also when the thumb cannot move.
+TEST_F(QtPortTest, SliderKeysFollowTheTrackbarConventions) {
     make_panel();
-    std::vector<int32_t> seen; // the turn slider's position at each report
-    events.on_slider = [&](SliderRole role) {
-        if (role == SliderRole::turn) seen.push_back(port.slider_position(SliderRole::turn));
-    };
     QSlider* turn = slider(1);
     ASSERT_NE(turn, nullptr);
-    const int page = 31416 / 5;
-    const struct {
-        const char* what;
-        int start;
-        Qt::Key key;
-        int expected;
-    } cases[] = {
-        {"Left", 15708, Qt::Key_Left, 15707},
-        {"Up", 15708, Qt::Key_Up, 15707},
-        {"Right", 15708, Qt::Key_Right, 15709},
-        {"Down", 15708, Qt::Key_Down, 15709},
-        {"Page Up", 15708, Qt::Key_PageUp, 15708 - page},
-        {"Page Down", 15708, Qt::Key_PageDown, 15708 + page},
-        {"Home", 15708, Qt::Key_Home, 0},
-        {"End", 15708, Qt::Key_End, 31416},
-        // an action that moves nothing still reports
-        {"Home at the start", 0, Qt::Key_Home, 0},
-        {"Left at the start", 0, Qt::Key_Left, 0},
-        {"End at the end", 31416, Qt::Key_End, 31416},
-    };
-    for (const auto& c : cases) {
-        turn->setValue(c.start);
-        turn->setFocus();
-        seen.clear();
-        events.sliders.clear();
-        QTest::keyClick(turn, c.key);
-        EXPECT_FALSE(seen.empty()) << c.what;
-        for (int32_t p : seen)
-            EXPECT_EQ(p, c.expected) << c.what;
-        EXPECT_EQ(port.slider_position(SliderRole::turn), c.expected) << c.what;
-        EXPECT_EQ(std::count(events.sliders.begin(), events.sliders.end(), SliderRole::distance), 0)
-            << c.what;
+    const int32_t low = turn->minimum(), high = turn->maximum();
+    EXPECT_EQ(turn->pageStep(), slider_page_step(low, high));
+    for (const SliderKeyRule& rule : SLIDER_KEYS) {
+        for (const int32_t start : {15708, low, high}) {
+            SCOPED_TRACE(testing::Message()
+                         << "key " << static_cast<int>(rule.key) << " from " << start);
+            turn->setValue(start);
+            turn->setFocus();
+            events.sliders.clear();
+            QTest::keyClick(turn, static_cast<Qt::Key>(Trackbar::qt_key(rule.key)));
+            const int32_t expected = slider_position_after(rule, start, low, high);
+            EXPECT_EQ(turn->sliderPosition(), expected);
+            ASSERT_EQ(events.sliders.size(), 2u);
+            EXPECT_EQ(events.sliders[0].first, SliderRole::turn);
+            EXPECT_EQ(events.sliders[0].second.action, rule.action);
+            EXPECT_EQ(events.sliders[0].second.position, expected);
+            EXPECT_EQ(events.sliders[1].second.action, SliderAction::end);
+            EXPECT_EQ(events.sliders[1].second.position, expected);
+        }
     }
+}
 
-    // A click on the thumb moves nothing and reports the position as it stands.
+// Clicks report as a trackbar's do: one on the thumb moves nothing and still reports
+// where it stands; one on the groove beside the thumb moves a page toward the click.
+TEST_F(QtPortTest, SliderClicksReportAsTrackbarsDo) {
+    make_panel();
+    QSlider* turn = slider(1);
+    ASSERT_NE(turn, nullptr);
+    const int32_t page = slider_page_step(turn->minimum(), turn->maximum());
     turn->setValue(15708);
-    seen.clear();
+    events.sliders.clear();
     const QPoint thumb = thumb_rect(turn).center();
     QTest::mouseClick(turn, Qt::LeftButton, {}, thumb);
-    EXPECT_FALSE(seen.empty());
-    for (int32_t p : seen)
-        EXPECT_EQ(p, 15708);
+    ASSERT_FALSE(events.sliders.empty());
+    for (const auto& [role, report] : events.sliders)
+        EXPECT_EQ(report.position, 15708);
+    EXPECT_EQ(events.sliders.back().second.action, SliderAction::end);
     EXPECT_EQ(turn->sliderPosition(), 15708);
 
-    // A click on the groove beside the thumb moves a page toward the click.
-    seen.clear();
+    events.sliders.clear();
     QTest::mouseClick(turn, Qt::LeftButton, {}, QPoint(thumb_rect(turn).left() - 6, thumb.y()));
-    ASSERT_FALSE(seen.empty());
-    EXPECT_EQ(seen.front(), 15708 - page);
-    EXPECT_EQ(port.slider_position(SliderRole::turn), 15708 - page);
+    ASSERT_FALSE(events.sliders.empty());
+    EXPECT_EQ(events.sliders.front().second.action, SliderAction::page_step);
+    EXPECT_EQ(events.sliders.front().second.position, 15708 - page);
+    EXPECT_EQ(turn->sliderPosition(), 15708 - page);
 }
 
 TEST_F(QtPortTest, PanelMouseMessagesArriveInClientPixelsAlsoUnderCapture) {
@@ -454,17 +437,17 @@ TEST_F(QtPortTest, PanelMouseMessagesArriveInClientPixelsAlsoUnderCapture) {
     const auto& m = events.mice;
     const std::size_t n = m.size();
     EXPECT_EQ(m[n - 4].message, MouseMessage::move);
-    EXPECT_EQ(m[n - 4].lparam, 0x0007000Cu);
+    EXPECT_EQ(m[n - 4].client, (ScreenPoint{12, 7}));
     EXPECT_EQ(m[n - 3].message, MouseMessage::left_down);
     EXPECT_EQ(m[n - 2].message, MouseMessage::left_up);
     EXPECT_EQ(m[n - 1].message, MouseMessage::right_down);
-    EXPECT_EQ(m[n - 1].lparam, 0x0007007Fu);
+    EXPECT_EQ(m[n - 1].client, (ScreenPoint{127, 7}));
 
     // Held by the panel, a press above and left of it comes as negative coordinates.
     port.capture_mouse();
     EXPECT_EQ(QWidget::mouseGrabber(), client);
     QTest::mousePress(client, Qt::LeftButton, {}, QPoint(-5, -9));
-    EXPECT_EQ(events.mice.back().lparam, 0xFFF7FFFBu);
+    EXPECT_EQ(events.mice.back().client, (ScreenPoint{-5, -9}));
     port.release_capture();
     EXPECT_EQ(QWidget::mouseGrabber(), nullptr);
 }
@@ -492,10 +475,10 @@ TEST_F(QtPortTest, ClosingThePanelReportsItOnceAndStopsItsTimers) {
 
 TEST_F(QtPortTest, AboutBoxIgnoresEscAndEndsOnlyWhenTheApplicationEndsIt) {
     make_panel();
-    const AboutBoxSpec spec = about_box_spec(); // texts and layout as the application gives them
+    const AboutBoxSpec spec = about_box_spec(); // the texts the application gives
     QDialog* box = nullptr;
     events.on_about = [&] {
-        if (events.about_commands.back().second == spec.button_id) port.end_about_box();
+        if (events.about_requests.back() == AboutClose::button) port.end_about_box();
     };
     port.start_timer(TICK_TIMER_ID, 1);
     QTimer::singleShot(0, [&] {
@@ -504,26 +487,30 @@ TEST_F(QtPortTest, AboutBoxIgnoresEscAndEndsOnlyWhenTheApplicationEndsIt) {
         EXPECT_EQ(box->windowTitle(), QLatin1String("About The Zembrik"));
         EXPECT_FALSE(box->windowFlags().testFlag(Qt::WindowCloseButtonHint));
         QTest::keyClick(box, Qt::Key_Escape);
-        EXPECT_TRUE(box->isVisible()); // Esc only reports IDCANCEL
+        EXPECT_TRUE(box->isVisible()); // Esc only asks, as a cancel
         // The ticks go on while the box is open.
         QTimer::singleShot(
             30, [&] { QTest::mouseClick(box->findChild<QPushButton*>(), Qt::LeftButton); });
     });
     const std::size_t ticks_before = events.timers.size();
     port.run_about_box(spec);
-    EXPECT_EQ(events.about_commands,
-              (std::vector<std::pair<int32_t, int32_t>>{{0, 2}, {0, spec.button_id}}));
+    EXPECT_EQ(events.about_requests,
+              (std::vector<AboutClose>{AboutClose::cancel, AboutClose::button}));
     EXPECT_GT(events.timers.size(), ticks_before);
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 }
 
-// The keys that work the box as a dialog's do: Enter on the focused "C&lose" and its
-// mnemonic, with or without Alt, report the button's command; Esc reports IDCANCEL.
+// The keys of the conventions' list that work the box as a dialog's do: Enter on the
+// focused button and its mnemonic letter (mnemonic_of "C&lose"), with or without Alt,
+// press the button; Esc asks as a cancel.
 TEST_F(QtPortTest, AboutBoxButtonTakesEnterAndItsMnemonic) {
     make_panel();
     const AboutBoxSpec spec = about_box_spec();
+    const char letter = mnemonic_of(spec.close_text);
+    ASSERT_EQ(letter, 'l');
+    const auto letter_key = static_cast<Qt::Key>(QChar(letter).toUpper().unicode());
     events.on_about = [&] {
-        if (events.about_commands.back().second == spec.button_id) port.end_about_box();
+        if (events.about_requests.back() == AboutClose::button) port.end_about_box();
     };
     const struct {
         const char* what;
@@ -534,13 +521,13 @@ TEST_F(QtPortTest, AboutBoxButtonTakesEnterAndItsMnemonic) {
         {"Enter", Qt::Key_Return, Qt::NoModifier, true},
         {"keypad Enter", Qt::Key_Enter, Qt::KeypadModifier, true},
         {"Space", Qt::Key_Space, Qt::NoModifier, true},
-        {"l", Qt::Key_L, Qt::NoModifier, true},
-        {"Alt+L", Qt::Key_L, Qt::AltModifier, true},
+        {"the mnemonic", letter_key, Qt::NoModifier, true},
+        {"Alt and the mnemonic", letter_key, Qt::AltModifier, true},
         {"Esc", Qt::Key_Escape, Qt::NoModifier, false},
         {"another letter", Qt::Key_C, Qt::NoModifier, false},
     };
     for (const auto& c : cases) {
-        events.about_commands.clear();
+        events.about_requests.clear();
         bool open_after_key = false;
         QTimer::singleShot(0, [&] {
             auto* box = qobject_cast<QDialog*>(QApplication::activeModalWidget());
@@ -556,14 +543,13 @@ TEST_F(QtPortTest, AboutBoxButtonTakesEnterAndItsMnemonic) {
         });
         port.run_about_box(spec);
         EXPECT_EQ(open_after_key, !c.closes) << c.what;
-        ASSERT_FALSE(events.about_commands.empty()) << c.what;
+        ASSERT_FALSE(events.about_requests.empty()) << c.what;
         if (c.closes) {
-            EXPECT_EQ(events.about_commands.front(), (std::pair<int32_t, int32_t>{0, 3872}))
-                << c.what;
+            EXPECT_EQ(events.about_requests.front(), AboutClose::button) << c.what;
         } else if (c.key == Qt::Key_Escape) {
-            EXPECT_EQ(events.about_commands.front(), (std::pair<int32_t, int32_t>{0, 2})) << c.what;
+            EXPECT_EQ(events.about_requests.front(), AboutClose::cancel) << c.what;
         } else {
-            EXPECT_EQ(events.about_commands.size(), 1u) << c.what; // only the closing click
+            EXPECT_EQ(events.about_requests.size(), 1u) << c.what; // only the closing click
         }
     }
 }

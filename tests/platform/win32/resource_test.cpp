@@ -1,5 +1,6 @@
 // The compiled resources say what the application's tables say: the About box template
 // field by field, the menu, the icon's sizes, the publication and the bitmaps.
+#include "platform/win32/about_template.h"
 #include "platform/win32/resource_bitmaps.h"
 #include "platform/win32/resource_ids.h"
 #include "resources/bitmaps/embedded_bitmaps.h"
@@ -12,6 +13,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -117,7 +119,7 @@ TEST(Win32Resources, AboutTemplateIsTheShellsTable) {
     EXPECT_EQ(style, static_cast<uint32_t>(WS_VISIBLE | WS_CAPTION | DS_CENTER | DS_MODALFRAME |
                                            DS_SETFONT | DS_3DLOOK));
     EXPECT_EQ(style & WS_SYSMENU, 0u) << "no close box on the caption";
-    EXPECT_EQ(box, spec.box);
+    EXPECT_EQ(box, ABOUT_BOX_RECT);
     EXPECT_EQ(caption, spec.caption);
     EXPECT_EQ(points, spec.font_points);
     EXPECT_EQ(font, spec.font_name);
@@ -140,14 +142,14 @@ TEST(Win32Resources, AboutTemplateIsTheShellsTable) {
     ASSERT_FALSE(r.overrun());
 
     const uint32_t text_style = WS_CHILD | WS_VISIBLE | WS_GROUP | SS_CENTER;
-    std::vector<DialogItem> wanted = {{WS_CHILD | WS_VISIBLE | SS_ICON, spec.icon,
+    std::vector<DialogItem> wanted = {{WS_CHILD | WS_VISIBLE | SS_ICON, ABOUT_ICON_RECT,
                                        static_cast<uint16_t>(NO_CONTROL_ID), "STATIC",
                                        ordinal(ICON_RESOURCE_ID)}};
-    for (int i = 0; i < 5; ++i)
-        wanted.push_back({text_style, spec.line_rects[i], static_cast<uint16_t>(NO_CONTROL_ID),
-                          "STATIC", spec.lines[i]});
-    wanted.push_back({WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, spec.button,
-                      static_cast<uint16_t>(spec.button_id), "BUTTON", spec.button_text});
+    for (int32_t i = 0; i < ABOUT_LINE_COUNT; ++i)
+        wanted.push_back({text_style, ABOUT_LINE_RECTS[i], static_cast<uint16_t>(NO_CONTROL_ID),
+                          "STATIC", about_line(spec, i)});
+    wanted.push_back({WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, ABOUT_BUTTON_RECT,
+                      static_cast<uint16_t>(ABOUT_CLOSE_ID), "BUTTON", spec.close_text});
     ASSERT_EQ(got.size(), wanted.size());
     for (std::size_t i = 0; i < wanted.size(); ++i) {
         SCOPED_TRACE(::testing::Message() << "control " << i + 1 << " " << wanted[i].title);
@@ -157,6 +159,28 @@ TEST(Win32Resources, AboutTemplateIsTheShellsTable) {
         EXPECT_EQ(got[i].window_class, wanted[i].window_class);
         EXPECT_EQ(got[i].title, wanted[i].title);
     }
+}
+
+// The template's controls lie inside the box, apart, the button centred below the text.
+TEST(Win32Resources, AboutTemplateKeepsEveryControlInsideTheBoxWithoutOverlaps) {
+    std::vector<Rect> controls = {ABOUT_ICON_RECT, ABOUT_BUTTON_RECT};
+    controls.insert(controls.end(), std::begin(ABOUT_LINE_RECTS), std::end(ABOUT_LINE_RECTS));
+    for (std::size_t i = 0; i < controls.size(); ++i) {
+        const Rect& a = controls[i];
+        SCOPED_TRACE(i);
+        EXPECT_FALSE(a.empty());
+        EXPECT_GE(a.left, 0);
+        EXPECT_GE(a.top, 0);
+        EXPECT_LE(a.right, ABOUT_BOX_RECT.width());
+        EXPECT_LE(a.bottom, ABOUT_BOX_RECT.height());
+        for (std::size_t j = i + 1; j < controls.size(); ++j) {
+            const Rect& b = controls[j];
+            const bool apart =
+                a.right <= b.left || b.right <= a.left || a.bottom <= b.top || b.bottom <= a.top;
+            EXPECT_TRUE(apart) << "control " << i << " overlaps control " << j;
+        }
+    }
+    EXPECT_EQ(ABOUT_BUTTON_RECT.left + ABOUT_BUTTON_RECT.right, ABOUT_BOX_RECT.width());
 }
 
 std::string menu_text(HMENU menu, UINT position) {

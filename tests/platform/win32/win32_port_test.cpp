@@ -1,8 +1,10 @@
 // The port's windows as Win32 sees them: classes, styles, ids, ranges and placement,
 // and the messages turned into the application's events. Runs under Wine on a virtual
 // display of its own (see CMakeLists.txt).
+#include "platform/win32/about_template.h"
 #include "platform/win32/resource_ids.h"
 #include "platform/win32/win32_port.h"
+#include "port/control_conventions.h"
 #include "resources/bitmaps/embedded_bitmaps.h"
 #include "shell/about_box.h"
 #include "shell/control_panel.h"
@@ -23,11 +25,11 @@ namespace {
 
 struct Recorded {
     std::vector<std::pair<int32_t, uint32_t>> timers;
-    std::vector<SliderRole> sliders;
+    std::vector<std::pair<SliderRole, SliderReport>> sliders;
     std::vector<int32_t> buttons, menus;
-    std::vector<std::pair<MouseMessage, uint32_t>> mice;
-    std::vector<std::pair<int32_t, int32_t>> about_commands;
-    int panel_paints = 0, overlay_paints = 0, destroys = 0, about_closes = 0;
+    std::vector<std::pair<MouseMessage, ScreenPoint>> mice;
+    std::vector<AboutClose> about_requests;
+    int panel_paints = 0, overlay_paints = 0, destroys = 0;
 };
 
 class Events final : public PortEvents {
@@ -40,20 +42,19 @@ class Events final : public PortEvents {
         got.timers.emplace_back(id, time);
         if (on_tick_hook) on_tick_hook(id);
     }
-    void on_slider_moved(SliderRole s) override { got.sliders.push_back(s); }
+    void on_slider_moved(SliderRole s, SliderReport r) override { got.sliders.emplace_back(s, r); }
     void on_button_clicked(int32_t id) override { got.buttons.push_back(id); }
     void on_menu_command(int32_t c) override { got.menus.push_back(c); }
-    void on_panel_mouse(MouseMessage m, uint32_t lparam) override {
-        got.mice.emplace_back(m, lparam);
+    void on_panel_mouse(MouseMessage m, ScreenPoint client) override {
+        got.mice.emplace_back(m, client);
     }
     void on_panel_paint() override { ++got.panel_paints; }
     void on_overlay_paint() override { ++got.overlay_paints; }
     void on_panel_destroy() override { ++got.destroys; }
-    void on_about_command(int32_t n, int32_t id) override {
-        got.about_commands.emplace_back(n, id);
+    void on_about_close_asked(AboutClose how) override {
+        got.about_requests.push_back(how);
         if (on_about_hook) on_about_hook();
     }
-    void on_about_close() override { ++got.about_closes; }
 };
 
 std::string class_of(HWND w) {
@@ -106,6 +107,7 @@ class Win32PortTest : public ::testing::Test {
     NoClipDecoder clip;
     Events events;
     Win32Port port;
+    DrawSurface snapshot; // what create_overlay makes
 };
 
 TEST_F(Win32PortTest, PanelClassWindowAndControlsCarryTheirWin32Words) {
@@ -188,8 +190,11 @@ TEST_F(Win32PortTest, PanelClassWindowAndControlsCarryTheirWin32Words) {
 
 TEST_F(Win32PortTest, OverlayIsAnUnframedGhostWithoutBackground) {
     make_panel();
-    const Rect created = port.create_overlay(OVERLAY_REQUEST);
+    const Rect created = port.create_overlay(OVERLAY_REQUEST, snapshot);
     EXPECT_EQ(created, OVERLAY_REQUEST);
+    EXPECT_EQ(snapshot.width, created.width());
+    EXPECT_EQ(snapshot.height, created.height());
+    EXPECT_NE(snapshot.pixels, nullptr);
     HWND overlay = FindWindowA("Ghost", nullptr);
     ASSERT_NE(overlay, nullptr);
     EXPECT_TRUE(IsWindowVisible(overlay));
@@ -227,7 +232,7 @@ bool in_front_of(HWND upper, HWND lower) {
 
 TEST_F(Win32PortTest, GrabOrderKeepsThePanelInFrontAndGivesTheOverlayTheKeyboard) {
     HWND panel = make_panel();
-    port.create_overlay(OVERLAY_REQUEST);
+    port.create_overlay(OVERLAY_REQUEST, snapshot);
     port.show_panel();
     HWND overlay = FindWindowA("Ghost", nullptr);
     ASSERT_NE(overlay, nullptr);
@@ -258,13 +263,23 @@ TEST_F(Win32PortTest, PanelMessagesBecomeTheApplicationsEvents) {
     HWND distance = controls[0], turn = controls[1], button = controls[2];
     auto lp = [](HWND w) { return reinterpret_cast<LPARAM>(w); };
 
-    // Every trackbar notification, whatever its code, on either scroll message.
+    // Every trackbar notification, whatever its code, on either scroll message, with
+    // what it was and where the thumb is.
+    SendMessageA(turn, TBM_SETPOS, TRUE, 9000);
     SendMessageA(panel, WM_HSCROLL, TB_THUMBTRACK, lp(distance));
     SendMessageA(panel, WM_HSCROLL, TB_ENDTRACK, lp(turn));
     SendMessageA(panel, WM_VSCROLL, TB_PAGEUP, lp(turn));
     SendMessageA(panel, WM_HSCROLL, TB_LINEDOWN, lp(button)); // not a slider
-    EXPECT_EQ(events.got.sliders,
-              (std::vector<SliderRole>{SliderRole::distance, SliderRole::turn, SliderRole::turn}));
+    ASSERT_EQ(events.got.sliders.size(), 3u);
+    const SliderRole roles[] = {SliderRole::distance, SliderRole::turn, SliderRole::turn};
+    const SliderAction actions[] = {SliderAction::thumb_track, SliderAction::end,
+                                    SliderAction::page_step};
+    const int32_t positions[] = {DISTANCE_SLIDER_START, 9000, 9000};
+    for (std::size_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(events.got.sliders[i].first, roles[i]) << i;
+        EXPECT_EQ(events.got.sliders[i].second.action, actions[i]) << i;
+        EXPECT_EQ(events.got.sliders[i].second.position, positions[i]) << i;
+    }
 
     SendMessageA(panel, WM_COMMAND, ABOUT_COMMAND, 0);
     SendMessageA(panel, WM_COMMAND, MAKEWPARAM(AUTO_BUTTON_ID, BN_CLICKED), lp(button));
@@ -280,15 +295,18 @@ TEST_F(Win32PortTest, PanelMessagesBecomeTheApplicationsEvents) {
                 {WM_LBUTTONDOWN, MouseMessage::left_down},
                 {WM_LBUTTONUP, MouseMessage::left_up},
                 {WM_RBUTTONDOWN, MouseMessage::right_down}};
-    // A position left of and above the client area, as a captured mouse reports it.
-    const LPARAM where = MAKELPARAM(static_cast<WORD>(-3), 7);
+    // A position left of and above the client area, as a captured mouse reports it:
+    // its halves read back signed.
+    const LPARAM where = MAKELPARAM(static_cast<WORD>(-3), static_cast<WORD>(-40));
     for (const auto& m : mice)
         SendMessageA(panel, m.message, 0, where);
-    ASSERT_EQ(events.got.mice.size(), std::size(mice));
+    SendMessageA(panel, WM_MOUSEMOVE, 0, MAKELPARAM(130, 12));
+    ASSERT_EQ(events.got.mice.size(), std::size(mice) + 1);
     for (std::size_t i = 0; i < std::size(mice); ++i) {
         EXPECT_EQ(events.got.mice[i].first, mice[i].as);
-        EXPECT_EQ(events.got.mice[i].second, static_cast<uint32_t>(where));
+        EXPECT_EQ(events.got.mice[i].second, (ScreenPoint{-3, -40}));
     }
+    EXPECT_EQ(events.got.mice.back().second, (ScreenPoint{130, 12}));
 
     const int paints = events.got.panel_paints;
     port.show_panel();
@@ -324,31 +342,90 @@ TEST_F(Win32PortTest, TimersCarryTheirIdAndTimeAndTheLoopEndsWithTheQuitCode) {
     EXPECT_LE(events.got.timers[1].second, port.milliseconds());
 }
 
-TEST_F(Win32PortTest, AboutBoxIgnoresEscAndEndsWhenTheApplicationEndsIt) {
+// The dialog's commands as requests: Esc (IDCANCEL) asks as a cancel, a click of the
+// button or of the id beside it as the button; other commands and notifications ask
+// nothing. The box ends when the application ends it.
+TEST_F(Win32PortTest, AboutBoxCommandsBecomeCloseRequests) {
     make_panel();
     port.show_panel();
     HWND box = nullptr;
-    bool open_during_esc = false;
+    bool open_after_commands = false;
     events.on_about_hook = [&] {
-        if (events.got.about_commands.back().second == ABOUT_CLOSE_ID) port.end_about_box();
+        if (events.got.about_requests.size() == 3) port.end_about_box();
     };
     events.on_tick_hook = [&](int32_t) {
         if (box != nullptr) return;
         box = FindWindowA(nullptr, ABOUT_CAPTION);
         if (box == nullptr) return;
-        // Esc: the dialog manager sends IDCANCEL, which the application ignores.
+        const LPARAM button = reinterpret_cast<LPARAM>(GetDlgItem(box, ABOUT_CLOSE_ID));
         SendMessageA(box, WM_COMMAND, MAKEWPARAM(IDCANCEL, 0), 0);
-        open_during_esc = IsWindow(box) && IsWindowVisible(box);
-        SendMessageA(box, WM_COMMAND, MAKEWPARAM(ABOUT_CLOSE_ID, BN_CLICKED),
-                     reinterpret_cast<LPARAM>(GetDlgItem(box, ABOUT_CLOSE_ID)));
+        SendMessageA(box, WM_COMMAND, MAKEWPARAM(ABOUT_CLOSE_ID, BN_SETFOCUS), button);
+        SendMessageA(box, WM_COMMAND, MAKEWPARAM(1, BN_CLICKED), 0);
+        SendMessageA(box, WM_COMMAND, MAKEWPARAM(ABOUT_CLOSE_ALT_ID, BN_CLICKED), 0);
+        open_after_commands = IsWindow(box) && IsWindowVisible(box);
+        SendMessageA(box, WM_COMMAND, MAKEWPARAM(ABOUT_CLOSE_ID, BN_CLICKED), button);
     };
     port.start_timer(TICK_TIMER_ID, 5);
     port.run_about_box(about_box_spec()); // returns once ended; the ticks run meanwhile
     ASSERT_NE(box, nullptr) << "no About box appeared";
-    EXPECT_TRUE(open_during_esc);
-    EXPECT_EQ(events.got.about_commands,
-              (std::vector<std::pair<int32_t, int32_t>>{{0, IDCANCEL}, {0, ABOUT_CLOSE_ID}}));
+    EXPECT_TRUE(open_after_commands);
+    EXPECT_EQ(
+        events.got.about_requests,
+        (std::vector<AboutClose>{AboutClose::cancel, AboutClose::button, AboutClose::button}));
     EXPECT_FALSE(IsWindow(box));
+}
+
+// The mnemonic of the conventions' list, typed into the box (mnemonic_of its button's
+// text), presses the button through the dialog manager.
+TEST_F(Win32PortTest, AboutBoxMnemonicPressesTheButton) {
+    make_panel();
+    port.show_panel();
+    HWND box = nullptr;
+    events.on_about_hook = [&] {
+        if (events.got.about_requests.back() == AboutClose::button) port.end_about_box();
+    };
+    const char letter = mnemonic_of(about_box_spec().close_text);
+    ASSERT_NE(letter, '\0');
+    events.on_tick_hook = [&](int32_t) {
+        if (box != nullptr) return;
+        box = FindWindowA(nullptr, ABOUT_CAPTION);
+        if (box == nullptr) return;
+        HWND button = GetDlgItem(box, ABOUT_CLOSE_ID);
+        PostMessageA(button, WM_CHAR, static_cast<WPARAM>(letter), 1);
+    };
+    port.start_timer(TICK_TIMER_ID, 5);
+    port.run_about_box(about_box_spec());
+    ASSERT_NE(box, nullptr) << "no About box appeared";
+    EXPECT_EQ(events.got.about_requests, (std::vector<AboutClose>{AboutClose::button}));
+}
+
+// The trackbar keys of the conventions' list, each from the middle and from both ends,
+// on the real trackbar: the position it leaves and the report it sends.
+TEST_F(Win32PortTest, SliderKeysFollowTheTrackbarConventions) {
+    HWND panel = make_panel();
+    port.show_panel();
+    HWND turn = children_of(panel)[1];
+    const UINT keys[] = {VK_LEFT, VK_RIGHT, VK_UP, VK_DOWN, VK_PRIOR, VK_NEXT, VK_HOME, VK_END};
+    for (const SliderKeyRule& rule : SLIDER_KEYS) {
+        for (const int32_t start : {TURN_SLIDER_START, TURN_SLIDER_MIN, TURN_SLIDER_MAX}) {
+            SCOPED_TRACE(testing::Message()
+                         << "key " << static_cast<int>(rule.key) << " from " << start);
+            SendMessageA(turn, TBM_SETPOS, TRUE, start);
+            events.got.sliders.clear();
+            const UINT key = keys[static_cast<int>(rule.key)];
+            SendMessageA(turn, WM_KEYDOWN, key, 0);
+            SendMessageA(turn, WM_KEYUP, key, 0xC0000001);
+            const int32_t expected =
+                slider_position_after(rule, start, TURN_SLIDER_MIN, TURN_SLIDER_MAX);
+            EXPECT_EQ(SendMessageA(turn, TBM_GETPOS, 0, 0), expected);
+            ASSERT_FALSE(events.got.sliders.empty());
+            EXPECT_EQ(events.got.sliders.front().second.position, expected);
+            EXPECT_EQ(events.got.sliders.back().second.action, SliderAction::end);
+            if (expected != start) {
+                EXPECT_EQ(events.got.sliders.front().second.action, rule.action);
+            }
+        }
+    }
 }
 
 } // namespace
