@@ -1,5 +1,6 @@
 #include "shell/application.h"
 
+#include "content/loader.h"
 #include "render/page_composition.h"
 #include "render/scene_setup.h"
 #include "shell/app.h"
@@ -45,8 +46,10 @@ bool Application::open_page_file() {
 
 void Application::make_author_images(CollectingSink& sink) {
     AuthorPictures pictures(scene.publication, page_folder(page_file_.path), port_.files(),
-                            port_.picture_decoder(), port_.bitmaps(), sink);
+                            port_.picture_decoder(), port_.bitmaps(), sink,
+                            std::move(shown_pictures_));
     set_up_images(scene, pictures);
+    shown_pictures_ = pictures.take_shown();
     std::vector<StampedPath> watched{{page_file_.path, page_file_.stamp}};
     for (StampedPath& p : pictures.files_read())
         watched.push_back(std::move(p));
@@ -88,6 +91,14 @@ void Application::reload_page() {
                 page_file_.path + (read == PageRead::changing ? " is still being written" : "") +
                 "; keeping the last good page\n");
         }
+        return;
+    }
+    if (publication_text_length(file.bytes) > MAX_PUBLICATION_BYTES) {
+        // The loader would show empty paper for it: the page shown is the better one.
+        if (reload_failed(reload))
+            messages_.say(
+                "zembrik: " + page_file_.path + " is larger than the largest publication, " +
+                std::to_string(MAX_PUBLICATION_BYTES) + " bytes; keeping the last good page\n");
         return;
     }
     page_file_ = std::move(file);

@@ -9,6 +9,7 @@
 #include "render/frame.h"
 #include "render/scene.h"
 #include "shell/about_box.h"
+#include "shell/author_pictures.h"
 #include "shell/launch_options.h"
 #include "shell/live_reload.h"
 #include "shell/messages.h"
@@ -96,6 +97,8 @@ class Application final : public PortEvents,
     StderrMessages stderr_messages_;
     MessageOut& messages_;
     PageFile page_file_; // empty path: the embedded publication
+    // The page's pictures as last shown: a reload keeps any that have turned bad.
+    std::vector<ShownPicture> shown_pictures_;
     // Set while the overlay repaints at our request; any other overlay paint is the
     // window system's (an expose), after which the window may not hold the last frame.
     bool repainting_overlay_ = false;
