@@ -58,6 +58,16 @@ void Application::make_author_images(CollectingSink& sink) {
     say_page_past_end();
 }
 
+void Application::say_clip_not_played() {
+    if (video.has_stream) return;
+    // Without a clip named or found anywhere the inset stays black, as it always has.
+    const bool exists = port_.files().file_stamp(video.file_name).exists;
+    if (!exists && !options_.clip_named) return;
+    messages_.say(std::string("zembrik: cannot play the clip ") + video.file_name + ": " +
+                  why_clip_not_played(exists, port_.clip_decoder().open_failure()) +
+                  "; the video inset stays black\n");
+}
+
 void Application::say_page_past_end() {
     const int32_t pages = scene.publication.header.page_count;
     if (pages <= 0 || scene.page <= pages) return;
@@ -138,6 +148,7 @@ void Application::start_up() {
     start_video(video);
     if (!options_.clip_path.empty()) video.file_name = options_.clip_path.c_str();
     open_video(video, port_.clip_decoder());
+    say_clip_not_played();
 
     if (page_file_.path.empty()) {
         set_up_images(scene, port_.bitmaps());

@@ -89,6 +89,7 @@ class Application final : public PortEvents,
     // watches the page file and those pictures, and says what the load found.
     void make_author_images(CollectingSink& sink);
     void say_page_past_end();
+    void say_clip_not_played();
     void poll_page(uint32_t time_ms);
     void reload_page();
 
