@@ -22,7 +22,19 @@ TickKind tick_kind_of_timer(int32_t timer_id) {
     return timer_id == AUTO_TIMER_ID ? TickKind::automatic : TickKind::cursor;
 }
 
+void say_cannot_read(const std::string& page_path, MessageOut& messages) {
+    messages.say("zembrik: cannot read " + page_path + "\n");
+}
+
 } // namespace
+
+bool page_file_readable(const LaunchOptions& options, FileAccess& files, MessageOut& messages) {
+    if (options.publication_path.empty()) return true;
+    PageFile file;
+    if (read_page_file(files, options.publication_path, file) != PageRead::unreadable) return true;
+    say_cannot_read(options.publication_path, messages);
+    return false;
+}
 
 Application::Application(Port& port, LaunchOptions options, MessageOut* messages)
     : port_(port), options_(std::move(options)),
@@ -36,7 +48,7 @@ bool Application::open_page_file() {
     if (options_.publication_path.empty()) return true;
     const PageRead read = read_page_file(port_.files(), options_.publication_path, page_file_);
     if (read == PageRead::unreadable) {
-        messages_.say("zembrik: cannot read " + options_.publication_path + "\n");
+        say_cannot_read(options_.publication_path, messages_);
         return false;
     }
     // Caught in the middle of a save: shown as read, and reloaded once the save ends.
