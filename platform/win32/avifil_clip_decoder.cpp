@@ -251,8 +251,12 @@ bool AvifilClipDecoder::open(const char* file_name, int32_t crop_width, int32_t 
     const HRESULT opened =
         AVIStreamOpenFromFileA(&stream, file_name, 0, 0, OF_READ | OF_SHARE_DENY_WRITE, nullptr);
     if (opened != AVIERR_OK || stream == nullptr) {
-        const bool unreadable = opened == AVIERR_FILEOPEN || opened == AVIERR_FILEREAD;
-        return refuse(unreadable ? ClipProblem::unreadable : ClipProblem::not_avi);
+        // The library answers a file it cannot parse as one it cannot read: whether a
+        // file is there at all tells them apart.
+        const DWORD attributes = GetFileAttributesA(file_name);
+        const bool no_file =
+            attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+        return refuse(no_file ? ClipProblem::unreadable : ClipProblem::not_avi);
     }
     stream_ = stream;
     AVISTREAMINFOA info{};
