@@ -321,7 +321,8 @@ bool fits_upright(const Line& line) {
     const int64_t row_jump = run.column_step / run.divisor * run.src_width;
     return line.wk.slope16 == 0 && !run.outside && run.divisor <= UPRIGHT_LIMIT &&
            row_jump + run.src_width <= UPRIGHT_LIMIT &&
-           std::abs(texel_at(run, line.first - 1)) <= UPRIGHT_LIMIT &&
+           // the texel falls with k: its start and its last visible step bound the rest
+           std::abs(run.texels) <= UPRIGHT_LIMIT &&
            std::abs(texel_at(run, line.last)) <= UPRIGHT_LIMIT &&
            std::abs(line.wk.minor0) <= UPRIGHT_LIMIT;
 }
