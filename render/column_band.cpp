@@ -327,8 +327,8 @@ bool fits_upright(const Line& line) {
            std::abs(line.wk.minor0) <= UPRIGHT_LIMIT;
 }
 
-// The band's walked lines (visible, with a column left to write) in their order, their
-// rows t_low..t_high; returns the colour the batch leaves.
+// The band's walked lines (visible, with a column left to write) in their order, and
+// the band rows t_low..t_high their steps lie in.
 struct Band {
     BandLine line[MAX_BAND_LINES];
     std::size_t m = 0;
@@ -336,6 +336,8 @@ struct Band {
     int64_t row_dir = 0;
 };
 
+// Fills the band from the batch, walked from `colour`; returns the colour the batch
+// leaves.
 uint32_t set_up_band(const LineBatch& batch, uint32_t colour, Band& band) {
     const std::size_t n = batch.ends.size();
     const uint32_t* src = batch.image.pixels.data();
