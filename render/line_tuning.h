@@ -2,9 +2,11 @@
 // The line engine's tuning constants, in one place. None of them changes a pixel: each
 // only decides how much work a fast path does at a time, so any value draws the same
 // frame (the path table's property test checks every path against the general one).
-// Each was chosen with the frame benchmark (bench/render, render_frame_bench: the
-// turned front frame against the flat one in one run, pinned with taskset) or the
-// raster benchmark (bench/raster); re-measure there before changing one.
+// Each names the benchmark case that shows its cost: render_frame_bench (bench/render:
+// the flat front frame, and the turned front frame against it in one run) or
+// bench_raster (bench/raster). The values come from the speed work that brought each
+// in, with its figure where one was recorded; to change one, measure that case pinned
+// with taskset, alternating the two builds.
 #include <cstddef>
 #include <cstdint>
 
@@ -14,7 +16,8 @@ namespace zembrik::line_walk {
 // gathered into a buffer that stays in the first-level cache (512 words = 2 KiB), and
 // each of the three rows takes its part in one copy. The rows are often out of cache
 // (the sheet's fill went before), and wide stores keep more of them in flight than one
-// word a step. Measured on the flat front frame (its images and video are level).
+// word a step. Shown by the flat front frame (its images and video are level) and
+// BM_MapTexturedQuadVideo.
 constexpr int64_t LEVEL_CHUNK = 512;
 
 // level_rows: a run of neighbouring texels is copied in blocks of this many words: a
@@ -36,11 +39,13 @@ constexpr int64_t PIXELS_PER_CACHE_LINE = 16; // 64-byte cache lines, 4-byte pix
 
 // column_band: a leaning band is walked in blocks of this many rows; every line walks
 // its steps in one block before any line goes on, so the block's surface and source
-// rows stay in the first-level cache while the band's lines pass them (the curl's
-// leaning frames; 8 rows of 128 lines' three pixels fit with room to spare).
+// rows stay in the first-level cache while the band's lines pass them (8 rows of 128
+// lines' three pixels fit with room to spare). No benchmark case shows it yet: the
+// curls of both benchmarks are upright; the views with a roll or tilt take it.
 constexpr int64_t BAND_BLOCK_ROWS = 8;
 // column_band: while a block is walked, the next block's rows are asked for at every
-// this many lines (the surface rows of 16 neighbouring columns share a cache line).
+// this many lines (the surface rows of 16 neighbouring columns share a cache line). As
+// BAND_BLOCK_ROWS, not shown by a benchmark case yet.
 constexpr std::size_t BAND_PREFETCH_LINES = 16;
 
 // upright_band: each band row asks for the texels of the row this many source rows on
@@ -53,12 +58,12 @@ constexpr std::size_t UPRIGHT_PREFETCH_STRIDE = 8;
 
 // upright_band: the owners of the written columns are found through an array over the
 // band's columns when they span at most this many (a curl band spans about 3 * 128 /
-// 2); a wider band sorts its (column, line) pairs instead.
+// 2); a wider band sorts its (column, line) pairs instead. Shown by the turned frame.
 constexpr int64_t OWNER_ARRAY_COLUMNS = 512;
 
 // Both bands: how many of the following lines are looked at for ones that write a
 // vertical line's columns again (the curl's neighbouring samples often land on the same
-// or the next column, a few lines on).
+// or the next column, a few lines on). Shown by the turned frame.
 constexpr std::size_t COVER_LOOKAHEAD = 8;
 
 } // namespace zembrik::line_walk
