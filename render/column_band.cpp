@@ -465,10 +465,10 @@ uint32_t walk_column_band(const LineBatch& batch, uint32_t colour) {
                     prefetch(src, b.c.texel - j * b.rows_per_step);
                 }
             }
-            b.colour = fast ? walk_steps<RunMode::column, StepTests::none>(b.rule, b.c, count,
-                                                                           pixels, src, b.colour)
-                            : walk_steps<RunMode::column, StepTests::all>(b.rule, b.c, count,
-                                                                          pixels, src, b.colour);
+            b.colour = fast ? walk_steps<RunMode::column, StepTests::none, Major::y>(
+                                  b.rule, b.c, count, pixels, src, b.colour)
+                            : walk_steps<RunMode::column, StepTests::all, Major::y>(
+                                  b.rule, b.c, count, pixels, src, b.colour);
             b.next = end + 1;
         }
     }

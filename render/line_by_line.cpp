@@ -11,7 +11,9 @@ uint32_t walk_part(const Line& line, const StepRule& rule, int64_t first, int64_
                    uint32_t* dst, const uint32_t* src, uint32_t colour) {
     if (first > last) return colour;
     Cursor c = cursor_after(line.wk, line.run, first - 1);
-    return walk_steps<MODE, TESTS>(rule, c, last - first + 1, dst, src, colour);
+    const int64_t n = last - first + 1;
+    return line.wk.x_major ? walk_steps<MODE, TESTS, Major::x>(rule, c, n, dst, src, colour)
+                           : walk_steps<MODE, TESTS, Major::y>(rule, c, n, dst, src, colour);
 }
 
 // The visible steps: the tested ones before inner_first and after inner_last around the

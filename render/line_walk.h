@@ -227,11 +227,15 @@ StepRule step_rule(const Line& line);
 // neither, for steps known to lie wholly inside and fetch inside.
 enum class StepTests { all, fetch, none };
 
+// The major axis when the caller knows it: a y-major line's three pixels are
+// neighbouring words (across is 1), which the stores then take as fixed offsets.
+enum class Major { x, y, any };
+
 // n steps from the cursor c, which they advance; `colour` is the colour before the
 // first of them, and the colour after the last is returned. The only place the engine
 // takes a step one at a time from the step before (the upright band keeps the same
 // recurrence over 32-bit arrays; the path table's test holds it to this one).
-template <RunMode MODE, StepTests TESTS>
+template <RunMode MODE, StepTests TESTS, Major AXIS = Major::any>
 inline uint32_t walk_steps(const StepRule& r, Cursor& c, int64_t n, uint32_t* dst,
                            const uint32_t* src, uint32_t colour) {
     int64_t pos = c.pos, minor = c.minor, texel = c.texel, remainder = c.remainder;
@@ -240,7 +244,8 @@ inline uint32_t walk_steps(const StepRule& r, Cursor& c, int64_t n, uint32_t* ds
     const int64_t row_base = c.row_base;
     const uint32_t slope16 = r.slope16;
     const int64_t major_move = r.major_move, moved_step = r.moved_step, minor_dir = r.minor_dir;
-    const int64_t across = r.across, across2 = 2 * r.across, minor_extent = r.minor_extent;
+    const int64_t across = AXIS == Major::y ? 1 : r.across, across2 = 2 * across;
+    const int64_t minor_extent = r.minor_extent;
     const uint64_t tex_step = r.tex_step;
     const int64_t row_jump = r.row_jump, carried_jump = r.carried_jump, rest = r.rest;
     const int64_t divisor = r.divisor;
