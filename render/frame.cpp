@@ -26,12 +26,13 @@ void draw_flat_page(Scene& scene) {
               PAGE_OUTLINE_COLOUR);
 }
 
-void draw_video_on_page(Scene& scene, RasterState& raster) {
+void draw_video_on_page(Scene& scene) {
     if (!scene.geometry.front_visible) return;
     // The mapper refuses a video surface smaller than 224 x 172 (one not created).
     const SourceImage video{
         .pixels = scene.video_surface.span(), .width = VIDEO_WIDTH, .height = VIDEO_HEIGHT};
-    map_textured_quad(scene.view, raster, scene.back_buffer, video, scene.geometry.video_quad);
+    map_textured_quad(scene.view, scene.raster, scene.back_buffer, video,
+                      scene.geometry.video_quad);
 }
 
 namespace {
@@ -111,11 +112,11 @@ void present_and_reset(Scene& scene, FrameSink& sink, Rect& last_drawn, Rect ear
 } // namespace
 
 void paint_frame(Scene& scene, FrameSink& sink) {
-    RasterState raster;
+    scene.raster.last_texel = RasterState{}.last_texel;
     draw_flat_page(scene);
     if (scene.geometry.front_visible) {
-        compose_page(scene, scene.page, raster);
-        draw_video_on_page(scene, raster);
+        compose_page(scene, scene.page);
+        draw_video_on_page(scene);
     }
     // The sheet's damage, kept apart from the curl's so the reset copies each alone.
     Rect sheet;
@@ -125,7 +126,7 @@ void paint_frame(Scene& scene, FrameSink& sink) {
                    scene.video_surface, 0, 0);
         sheet = scene.back_buffer.damage;
         scene.back_buffer.clear_damage();
-        draw_curled_page(scene.view, raster, scene.back_buffer, scene.page_surface,
+        draw_curled_page(scene.view, scene.raster, scene.back_buffer, scene.page_surface,
                          scene.page_size(), &scene.curl_curve());
         if (!scene.geometry.front_visible) {
             const Rect curl = scene.back_buffer.damage;

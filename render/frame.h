@@ -46,8 +46,8 @@ class FrameSink {
     Rect last_drawn_ = DrawSurface::ALL_DAMAGED;
 };
 
-// Each frame is drawn from the scene alone: the rasteriser's state starts afresh with
-// it and ends with it, so no frame depends on the one before.
+// Each frame is drawn from the scene alone: the rasteriser's last colour starts afresh
+// with it, so no frame depends on the one before.
 void paint_frame(Scene& scene, FrameSink& sink);
 
 // The flat sheet in one step: place_flat_page, then fill_quad of page_quad with the
@@ -60,6 +60,6 @@ void place_flat_page(Scene& scene);
 // fill_colour and then outlined with outline_colour (both COLORREF).
 void fill_quad(Scene& scene, const WorldQuad& quad, uint32_t fill_colour, uint32_t outline_colour);
 // The video frame mapped onto the sheet's video rectangle, when the front is visible.
-void draw_video_on_page(Scene& scene, RasterState& raster);
+void draw_video_on_page(Scene& scene);
 
 } // namespace zembrik

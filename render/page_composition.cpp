@@ -44,7 +44,7 @@ void draw_box(Scene& scene, const BoxRecord& box, ElementSpace space) {
 }
 
 void draw_image(Scene& scene, const ImageRecord& image, const DrawListEntry& entry,
-                ElementSpace space, RasterState& raster) {
+                ElementSpace space) {
     const DrawSurface& surface = *entry.surface;
     WorldQuad quad;
     place_record_rect(scene, image.x, image.y, image.width, image.height, quad, space);
@@ -56,7 +56,7 @@ void draw_image(Scene& scene, const ImageRecord& image, const DrawListEntry& ent
         block_copy(scene.page_surface, quad.s[0].x, quad.s[0].y, w, h, surface, 0, 0);
     } else {
         // The source size is the surface's own, made from these same world corners.
-        map_textured_quad(scene.view, raster, scene.back_buffer, source_image(surface), quad);
+        map_textured_quad(scene.view, scene.raster, scene.back_buffer, source_image(surface), quad);
     }
 }
 
@@ -128,7 +128,7 @@ void create_image_surfaces(Scene& scene, int32_t page, BitmapLibrary& bitmaps) {
     pc.first_composition = true;
 }
 
-void compose_page(Scene& scene, int32_t page, RasterState& raster) {
+void compose_page(Scene& scene, int32_t page) {
     PageComposition& pc = scene.composition;
     const bool first = pc.first_composition;
     if (first) fill_paper(scene);
@@ -143,8 +143,8 @@ void compose_page(Scene& scene, int32_t page, RasterState& raster) {
             draw_box(scene, box, ElementSpace::overlay);
         } else {
             const ImageRecord& image = images.record<ImageRecord>(entry.element);
-            if (first) draw_image(scene, image, entry, ElementSpace::page, raster);
-            draw_image(scene, image, entry, ElementSpace::overlay, raster);
+            if (first) draw_image(scene, image, entry, ElementSpace::page);
+            draw_image(scene, image, entry, ElementSpace::overlay);
         }
     }
     pc.first_composition = false;

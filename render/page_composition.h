@@ -5,7 +5,6 @@
 #include "content/publication.h"
 #include "render/bitmap_library.h"
 #include "render/draw_surface.h"
-#include "render/textured_line.h"
 
 #include <cstdint>
 
@@ -45,7 +44,7 @@ struct BitmapName {
 };
 
 void create_image_surfaces(Scene& scene, int32_t page, BitmapLibrary& bitmaps);
-void compose_page(Scene& scene, int32_t page, RasterState& raster);
+void compose_page(Scene& scene, int32_t page);
 void release_image_surfaces(Scene& scene);
 
 // The resource name of the image's bitmap: the key of the first BITMAP record whose

@@ -29,6 +29,9 @@ struct Scene {
 
     ViewState view;
     PageGeometry geometry;
+    // The line engine's switches and what it took; its last colour starts afresh with
+    // every frame (paint_frame), so no frame depends on the one before.
+    RasterState raster;
     PageComposition composition;  // the image surfaces of `page`, from the publication
     DrawSurface page_surface;     // 600 x 450 for the whole run
     DrawSurface video_surface;    // 224 x 172

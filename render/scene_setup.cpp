@@ -3,6 +3,7 @@
 #include "render/frame.h"
 #include "render/page_composition.h"
 #include "render/surface_ops.h"
+#include "render/undrawn_elements.h"
 
 #include <algorithm>
 #include <utility>
@@ -35,6 +36,7 @@ Publication read_page_publication(std::span<const uint8_t> bytes, DiagnosticSink
     publication.header.page_width = PAGE_SURFACE_WIDTH;
     publication.header.page_height = PAGE_SURFACE_HEIGHT;
     load_publication(publication, bytes, sink);
+    if (sink) report_undrawn_elements(publication, *sink);
     return publication;
 }
 

@@ -23,7 +23,7 @@ void set_up_overlay_on_snapshot(Scene& scene, SurfaceStorage& storage = owned_st
 void set_up_page(Scene& scene, SurfaceStorage& storage = owned_storage());
 // The publication in bytes, loaded into a header that starts with page_surface's size
 // (a SIZE there changes the header, never the surface). The sink, when given, hears
-// the loader's warnings.
+// the loader's warnings and which boxes and images a page holds beyond what it draws.
 Publication read_page_publication(std::span<const uint8_t> bytes, DiagnosticSink* sink = nullptr);
 
 // The steps in order (set_up_overlay, set_up_page, then the publication read from bytes

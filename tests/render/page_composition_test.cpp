@@ -13,12 +13,6 @@ namespace {
 
 constexpr uint32_t PAPER = 0xF3F3F3;
 
-// One composition of page 1, as a frame makes it: with the rasteriser's state fresh.
-void compose(Scene& scene) {
-    RasterState raster;
-    compose_page(scene, 1, raster);
-}
-
 // Every pixel of image surface s equals the bitmap's pixel at the same place from the top-left.
 void expect_top_left_of(const DrawSurface& s, const BitmapImage& b) {
     ASSERT_LE(s.width, b.width);
@@ -57,7 +51,7 @@ TEST_F(EmbeddedPage, ImageSurfacesHoldTheTopLeftOfTheirBitmaps) {
 }
 
 TEST_F(EmbeddedPage, DrawListHasTheBoxesInMarkUpOrderThenTheImages) {
-    compose(*scene);
+    compose_page(*scene, 1);
     ASSERT_EQ(pc.draw_list_count, 5);
     for (uint32_t i = 0; i < 3; ++i) {
         EXPECT_EQ(pc.draw_list[i].kind, ELEMENT_BOX);
@@ -75,7 +69,7 @@ TEST_F(EmbeddedPage, DrawListHasTheBoxesInMarkUpOrderThenTheImages) {
 }
 
 TEST_F(EmbeddedPage, FirstCompositionPaintsPaperBoxesAndImagesIntoPageSurface) {
-    compose(*scene);
+    compose_page(*scene, 1);
     EXPECT_FALSE(pc.first_composition);
     const DrawSurface& page = scene->page_surface;
     EXPECT_EQ(pixel(page, 5, 5), PAPER);
@@ -104,11 +98,11 @@ TEST_F(EmbeddedPage, FirstCompositionPaintsPaperBoxesAndImagesIntoPageSurface) {
 }
 
 TEST_F(EmbeddedPage, LaterCompositionsDrawOnlyOntoBackBuffer) {
-    compose(*scene);
+    compose_page(*scene, 1);
     const std::vector<uint32_t> page(scene->page_surface.span().begin(),
                                      scene->page_surface.span().end());
     std::ranges::fill(scene->back_buffer.span(), 0x123456u);
-    compose(*scene);
+    compose_page(*scene, 1);
     EXPECT_TRUE(std::ranges::equal(scene->page_surface.span(), page));
     // Box 1 in perspective under the start view: page (330, 30) lies near overlay (541, 193).
     EXPECT_EQ(pixel(scene->back_buffer, 541, 193), colorref_to_pixel(0x080FFFF));
@@ -152,7 +146,7 @@ TEST(PageComposition, MissingBitmapsLeaveTheirSurfacesBlack) {
     }
     EXPECT_EQ(bitmaps.asked, (std::vector<std::string>{"ski", "gone"}));
     // And they compose as black rectangles without harm.
-    compose(*scene);
+    compose_page(*scene, 1);
     EXPECT_EQ(pixel(scene->page_surface, 70, 55), 0u);
 }
 
@@ -182,7 +176,7 @@ TEST(PageComposition, PageCopyNeverReadsPastTheImageSurface) {
     const DrawSurface& s = scene->composition.image_surfaces[0];
     ASSERT_EQ(s.width, 2);
     ASSERT_EQ(s.height, 1);
-    compose(*scene);
+    compose_page(*scene, 1);
     const DrawSurface& page = scene->page_surface;
     EXPECT_EQ(pixel(page, 2, 1), FakeBitmaps::pixel_at(0, 0, 3));
     EXPECT_EQ(pixel(page, 3, 1), FakeBitmaps::pixel_at(1, 0, 3));
@@ -205,7 +199,7 @@ TEST(PageComposition, OversizedOrInvertedRectanglesGiveEmptySurfaces) {
     EXPECT_EQ(pc.image_surfaces[1].pixels, nullptr);
     EXPECT_EQ(pc.image_surfaces[2].width, MAX_IMAGE_SURFACE_SIDE);
     EXPECT_EQ(pixel(pc.image_surfaces[2], 49, 0), FakeBitmaps::pixel_at(49, 0, 3));
-    compose(*scene); // the empty ones are listed and draw nothing
+    compose_page(*scene, 1); // the empty ones are listed and draw nothing
     EXPECT_EQ(pc.draw_list_count, 3);
     CopySink sink;
     paint_frame(*scene, sink);
@@ -245,7 +239,7 @@ TEST(PageComposition, OnlyTheRequestedPageIsComposed) {
         .image(1, 500, 0, 100, 100, "a.bmp");
     auto scene = make_scene(pb.get(), bitmaps);
     ASSERT_EQ(scene->composition.image_surface_count, 1);
-    compose(*scene);
+    compose_page(*scene, 1);
     const PageComposition& pc = scene->composition;
     ASSERT_EQ(pc.draw_list_count, 2);
     EXPECT_EQ(pc.draw_list[0].element, 1u); // the page-1 box
@@ -257,7 +251,7 @@ TEST(PageComposition, EmptyPageGivesOnlyPaper) {
     FakeBitmaps bitmaps;
     auto scene = make_scene(PublicationBuilder().get(), bitmaps);
     EXPECT_TRUE(scene->composition.first_composition);
-    compose(*scene);
+    compose_page(*scene, 1);
     EXPECT_EQ(scene->composition.draw_list_count, 0);
     EXPECT_TRUE(
         std::ranges::all_of(scene->page_surface.span(), [](uint32_t p) { return p == PAPER; }));
@@ -281,7 +275,7 @@ TEST(PageComposition, SurplusElementsAreIgnoredNotWrittenPastTheArrays) {
         auto scene = make_scene(pb.get(), bitmaps);
         const PageComposition& pc = scene->composition;
         EXPECT_EQ(pc.image_surface_count, c.surfaces);
-        compose(*scene);
+        compose_page(*scene, 1);
         ASSERT_EQ(pc.draw_list_count, c.listed);
         const int32_t boxes_listed = std::min<int32_t>(c.boxes, MAX_DRAW_LIST);
         for (int32_t n = 0; n < pc.draw_list_count; ++n) {
