@@ -594,14 +594,8 @@ def case_grab(args):
     (512, 336), the sheet follows it, a right click switches to zooming and a left
     click leaves."""
     zones = (("left", (12, 7)), ("right", (127, 7)))
-    if args.wine:
-        # Wine leaves the X window of the overlay above the topmost panel once grab mode
-        # has focused it, so a second zone could not be reached: a session per zone.
-        for name, zone in zones:
-            with Session(args, 1024, 768) as s:
-                s.locate_client_area(s.first)
-                grab_from_zone(s, name, zone)
-        return
+    # One session for both: after the first grab the panel is still in front, its second
+    # zone within reach.
     with Session(args, 1024, 768) as s:
         s.locate_client_area(s.first)
         for name, zone in zones:
@@ -678,6 +672,53 @@ def case_no_clip(args):
         check(s.viewer.poll() is None, "the viewer ended without its clip")
 
 
+def panel_pixels(shot, rect):
+    x, y, w, h = rect
+    return [shot.data[((y + r) * shot.width + x) * 3:((y + r) * shot.width + x + w) * 3]
+            for r in range(h)]
+
+
+def case_panel_on_top(args):
+    """Clicks on the sheet, where the overlay covers the whole screen, leave the panel in
+    front of it, looking as before (its caption still the active one) and working; Alt+F4
+    then ends the program."""
+    with Session(args, 1024, 768) as s:
+        s.locate_client_area(s.first)
+        rect = s.outer_rect(s.panel)
+        time.sleep(0.5)  # the window manager's first focus and frame settle
+        before = s.shot("before-clicks")
+        for x, y in ((240, 420), (520, 410), (780, 570)):  # on the paper of the sheet
+            expect_pixel(before, x, y, PAPER, "paper under the click")
+            s.mouse(x, y)
+            s.click()
+        time.sleep(0.5)
+        after = s.shot("after-clicks")
+        check(panel_pixels(after, rect) == panel_pixels(before, rect),
+              "after clicks on the sheet the panel no longer shows as before (covered, or its "
+              "caption inactive) [%s, %s]" % (before.path, after.path))
+        if not s.wine:
+            stacking = s.run("xprop", "-root", "_NET_CLIENT_LIST_STACKING").split("#")[1]
+            order = [int(w, 16) for w in stacking.replace(",", " ").split()]
+            check(order and order[-1] == int(s.panel), "the panel is not the top window: %s"
+                  % stacking.strip())
+            active = s.run("xprop", "-root", "_NET_ACTIVE_WINDOW").split("#")[1]
+            check(int(active.split()[0].rstrip(","), 16) == int(s.panel),
+                  "the panel lost the focus: %s" % active.strip())
+        # Still usable: its Auto button starts the spin.
+        s.mouse(*s.client_point(70, 78))
+        s.click()
+        s.shot_until("auto", lambda sh: masks_differ(after, sh),
+                     "the panel's Auto button does nothing after clicks on the sheet")
+        if s.wine:
+            # openbox holds Alt+F4 for the windows it manages, and Wine's are not: the
+            # key never reaches Wine here (the port's tests send it the close instead).
+            return
+        # Alt+F4 reaches the panel, not the overlay, and ends the whole program.
+        s.key("alt+F4")
+        s.wait_until("the viewer to end on Alt+F4", lambda: s.viewer.poll() is not None)
+        check(s.viewer.returncode == 0, "exit code %s, not 0" % s.viewer.returncode)
+
+
 def case_close(args):
     """Closing the panel with its close box ends the program with exit code 0."""
     with Session(args, 1024, 768) as s:
@@ -694,7 +735,8 @@ def case_close(args):
 
 CASES = {"start": case_start, "turn": case_turn, "thumb": case_thumb, "auto": case_auto,
          "grab": case_grab,
-         "about": case_about, "no_clip": case_no_clip, "close": case_close}
+         "about": case_about, "no_clip": case_no_clip, "close": case_close,
+         "panel_on_top": case_panel_on_top}
 
 
 def main():
