@@ -21,11 +21,19 @@ void set_up_command_line(CLI::App& app, const std::string& program,
     app.set_version_flag("--version", program + " " + program_version(),
                          "print the version and exit");
     app.option_defaults()->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
+    // Options begin with - on every platform: a path such as /tmp/page.txt (which Windows
+    // takes as one on the current drive) is an argument, not a Windows-style option.
+    app.allow_windows_style_options(false);
 }
 
 CommandLineResult parse_command_line(CLI::App& app, std::span<const std::string_view> args) {
     // CLI11 takes the arguments last first.
     std::vector<std::string> reversed(args.rbegin(), args.rend());
+#if defined(_WIN32)
+    // What every Windows program answers with its usage.
+    for (std::string& arg : reversed)
+        if (arg == "/?") arg = "--help";
+#endif
     try {
         app.parse(reversed);
     } catch (const CLI::CallForVersion& e) {

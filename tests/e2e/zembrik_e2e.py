@@ -110,7 +110,7 @@ def display_in_use(number):
 
 
 class Session:
-    def __init__(self, args, width, height, with_clip=True):
+    def __init__(self, args, width, height, with_clip=True, prepare=None):
         self.args, self.width, self.height = args, width, height
         self.display = ":%d" % args.display
         self.out = args.out
@@ -130,6 +130,9 @@ class Session:
         self.wm_log = None
         self.shots = 0
         self.with_clip = with_clip
+        # prepare(session) -> (program, arguments, current folder), or None for the
+        # program as built, no arguments, the work folder
+        self.prepare = prepare
 
     # ---- processes ---------------------------------------------------------------
 
@@ -195,8 +198,11 @@ class Session:
         if self.wine:
             self.prepare_wine()
             launcher = ["wine"]
+        program, arguments, cwd = self.args.zembrik, [], self.work
+        if self.prepare is not None:
+            program, arguments, cwd = self.prepare(self)
         self.viewer_log = open(os.path.join(self.out, "zembrik.log"), "w")
-        self.viewer = self.spawn(launcher + [self.args.zembrik], cwd=self.work,
+        self.viewer = self.spawn(launcher + [program] + arguments, cwd=cwd,
                                  stderr=self.viewer_log)
         self.panel = self.wait_until("the control panel", self.find_panel)
         # The first frames: the start view's sheet corner is drawn.
@@ -719,6 +725,36 @@ def case_panel_on_top(args):
         check(s.viewer.returncode == 0, "exit code %s, not 0" % s.viewer.returncode)
 
 
+EXAMPLE_PAGE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "docs",
+                            "example")
+EXAMPLE_PAPER = (0xFA, 0xF5, 0xEE)  # its PAPER colour
+
+
+def case_any_folder(args):
+    """The program, its clip and a page with its picture in a folder whose name has a
+    letter outside the ANSI code pages: the page (named by its full path) and the clip
+    are read. Under Wine the clip is found beside the program, from another current
+    folder; on Linux in the current folder."""
+    def prepare(s):
+        folder = os.path.join(s.work, "P\u0159\u00edklad")
+        shutil.copytree(EXAMPLE_PAGE, folder)
+        program = os.path.join(folder, os.path.basename(s.args.zembrik))
+        shutil.copy(s.args.zembrik, program)
+        shutil.copy(s.args.clip, os.path.join(folder, "globe.avi"))
+        cwd = s.work if s.wine else folder
+        return program, [os.path.join(folder, "page.txt")], cwd
+
+    with Session(args, 1024, 768, with_clip=False, prepare=prepare) as s:
+        s.shot_until("page", lambda sh: sh.pixel(SHEET_LEFT + 3, SHEET_TOP + 3) == EXAMPLE_PAPER,
+                     "the page in the folder is not shown (its paper colour)")
+
+        def playing(sh):
+            lit = [p for p in inset_samples() if sh.pixel(*p) != BLACK]
+            return len(lit) * 5 > len(inset_samples())
+        s.shot_until("video", playing, "the clip in the folder does not play")
+        check(s.viewer.poll() is None, "the viewer ended (%s)" % s.viewer.returncode)
+
+
 def case_close(args):
     """Closing the panel with its close box ends the program with exit code 0."""
     with Session(args, 1024, 768) as s:
@@ -736,7 +772,7 @@ def case_close(args):
 CASES = {"start": case_start, "turn": case_turn, "thumb": case_thumb, "auto": case_auto,
          "grab": case_grab,
          "about": case_about, "no_clip": case_no_clip, "close": case_close,
-         "panel_on_top": case_panel_on_top}
+         "panel_on_top": case_panel_on_top, "any_folder": case_any_folder}
 
 
 def main():
