@@ -55,21 +55,24 @@ CommandLineResult parse_command_line(CLI::App& app, std::span<const std::string_
     return {};
 }
 
+std::string command_line_text(const CommandLineResult& result, std::string_view program,
+                              std::string_view usage) {
+    if (result.action != CommandLineAction::refuse) return result.text;
+    return std::string(program) + ": " + result.text + " (usage: " + std::string(usage) +
+           "; --help lists every option)\n";
+}
+
+int command_line_exit_code(const CommandLineResult& result) {
+    return result.action == CommandLineAction::refuse ? EXIT_BAD_USAGE : 0;
+}
+
 std::optional<int> finish_command_line(const CommandLineResult& result, std::string_view program,
                                        std::string_view usage) {
-    switch (result.action) {
-    case CommandLineAction::run:
-        return std::nullopt;
-    case CommandLineAction::print_and_exit:
-        std::fwrite(result.text.data(), 1, result.text.size(), stdout);
-        return 0;
-    case CommandLineAction::refuse:
-        break;
-    }
-    std::fprintf(stderr, "%.*s: %s (usage: %.*s; --help lists every option)\n",
-                 static_cast<int>(program.size()), program.data(), result.text.c_str(),
-                 static_cast<int>(usage.size()), usage.data());
-    return EXIT_BAD_USAGE;
+    if (result.action == CommandLineAction::run) return std::nullopt;
+    const std::string text = command_line_text(result, program, usage);
+    std::fwrite(text.data(), 1, text.size(),
+                result.action == CommandLineAction::refuse ? stderr : stdout);
+    return command_line_exit_code(result);
 }
 
 CLI::Validator non_empty_text() {

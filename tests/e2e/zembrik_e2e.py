@@ -110,7 +110,7 @@ def display_in_use(number):
 
 
 class Session:
-    def __init__(self, args, width, height, with_clip=True, prepare=None):
+    def __init__(self, args, width, height, with_clip=True, prepare=None, launch=True):
         self.args, self.width, self.height = args, width, height
         self.display = ":%d" % args.display
         self.out = args.out
@@ -133,6 +133,7 @@ class Session:
         # prepare(session) -> (program, arguments, current folder), or None for the
         # program as built, no arguments, the work folder
         self.prepare = prepare
+        self.launch = launch  # False: the case starts the program itself
 
     # ---- processes ---------------------------------------------------------------
 
@@ -198,6 +199,9 @@ class Session:
         if self.wine:
             self.prepare_wine()
             launcher = ["wine"]
+        self.launcher = launcher
+        if not self.launch:
+            return self
         program, arguments, cwd = self.args.zembrik, [], self.work
         if self.prepare is not None:
             program, arguments, cwd = self.prepare(self)
@@ -755,6 +759,25 @@ def case_any_folder(args):
         check(s.viewer.poll() is None, "the viewer ended (%s)" % s.viewer.returncode)
 
 
+def case_usage_box(args):
+    """Started without a console (as from Explorer), a mistake on the command line shows
+    in a message box; the program ends with exit code 2 once it is closed."""
+    with Session(args, 1024, 768, launch=False) as s:
+        # Started as Explorer starts it: no standard handles, no console; start waits
+        # for it and ends with its exit code.
+        viewer = s.spawn(["wine", "start", "/wait", "/unix", s.args.zembrik, "--bogus"],
+                         cwd=s.work)
+        box = s.wait_until("the message box", lambda: s.find_window("zembrik"))
+        shot = s.shot("box")
+        x, y, w, h = s.client_rect(box)
+        check(w > 200 and h > 60, "the message box is too small for the usage (%dx%d) [%s]"
+              % (w, h, shot.path))
+        check(viewer.poll() is None, "the program ended before its box was closed")
+        s.key("Return")  # its one button, OK
+        s.wait_until("the program to end", lambda: viewer.poll() is not None)
+        check(viewer.returncode == 2, "exit code %s, not 2" % viewer.returncode)
+
+
 def case_close(args):
     """Closing the panel with its close box ends the program with exit code 0."""
     with Session(args, 1024, 768) as s:
@@ -772,7 +795,8 @@ def case_close(args):
 CASES = {"start": case_start, "turn": case_turn, "thumb": case_thumb, "auto": case_auto,
          "grab": case_grab,
          "about": case_about, "no_clip": case_no_clip, "close": case_close,
-         "panel_on_top": case_panel_on_top, "any_folder": case_any_folder}
+         "panel_on_top": case_panel_on_top, "any_folder": case_any_folder,
+         "usage_box": case_usage_box}
 
 
 def main():

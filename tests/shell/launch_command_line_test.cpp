@@ -68,6 +68,10 @@ TEST(ViewerCommandLine, HelpSaysTheOptionsAndTheClipOrder) {
         EXPECT_NE(help.text.find(part), std::string::npos) << part << " in\n" << help.text;
 
 #if defined(_WIN32)
+    // True on Windows: no X11, and the clip beside the program, not in a share folder.
+    for (const char* linux_only : {"X11", "share"})
+        EXPECT_EQ(help.text.find(linux_only), std::string::npos) << linux_only << " in\n"
+                                                                 << help.text;
     const CommandLineResult slash =
         parse_viewer_command_line(std::vector<std::string_view>{"/?"}, o);
     EXPECT_EQ(slash.action, CommandLineAction::print_and_exit);
