@@ -732,6 +732,7 @@ def case_panel_on_top(args):
 EXAMPLE_PAGE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "docs",
                             "example")
 EXAMPLE_PAPER = (0xFA, 0xF5, 0xEE)  # its PAPER colour
+EXAMPLE_SKY = (600, 230)  # in the sky of its picture, pictures/hills.png
 
 
 def case_any_folder(args):
@@ -749,8 +750,15 @@ def case_any_folder(args):
         return program, [os.path.join(folder, "page.txt")], cwd
 
     with Session(args, 1024, 768, with_clip=False, prepare=prepare) as s:
-        s.shot_until("page", lambda sh: sh.pixel(SHEET_LEFT + 3, SHEET_TOP + 3) == EXAMPLE_PAPER,
-                     "the page in the folder is not shown (its paper colour)")
+        page = s.shot_until("page",
+                            lambda sh: sh.pixel(SHEET_LEFT + 3, SHEET_TOP + 3) == EXAMPLE_PAPER,
+                            "the page in the folder is not shown (its paper colour)")
+        # Its picture, read beside it: the sky, neither paper nor the black of a picture
+        # that could not be read.
+        sky = page.pixel(*EXAMPLE_SKY)
+        check(sky not in (EXAMPLE_PAPER, BLACK) and sky[2] > sky[0],
+              "the page's picture is not shown: %s at %s [%s]" % (hexcol(sky), EXAMPLE_SKY,
+                                                                   page.path))
 
         def playing(sh):
             lit = [p for p in inset_samples() if sh.pixel(*p) != BLACK]
