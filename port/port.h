@@ -78,6 +78,9 @@ class PortEvents {
     virtual void on_overlay_paint() = 0;
     // The user closed the panel: the adapter destroys it after this returns.
     virtual void on_panel_destroy() = 0;
+    // The panel lost the mouse capture to another window or program (not through
+    // release_capture).
+    virtual void on_capture_lost() = 0;
     // The open About box was asked to close; it closes when end_about_box is called.
     virtual void on_about_close_asked(AboutClose how) = 0;
 };

@@ -61,6 +61,7 @@ class Application final : public PortEvents,
     // The next frame is presented whole, as after an expose.
     using FrameSink::show_whole_next_frame;
     void on_panel_destroy() override;
+    void on_capture_lost() override;
     void on_about_close_asked(AboutClose how) override;
 
   private:

@@ -35,6 +35,7 @@ struct Presenter final : PortEvents {
     void on_panel_mouse(MouseMessage, ScreenPoint) override {}
     void on_panel_paint() override {}
     void on_panel_destroy() override {}
+    void on_capture_lost() override {}
     void on_about_close_asked(AboutClose) override {}
 };
 

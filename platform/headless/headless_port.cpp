@@ -179,6 +179,12 @@ void HeadlessPort::close_panel() {
         t.running = false;
 }
 
+void HeadlessPort::lose_capture() {
+    if (!panel_input() || !captured_) return;
+    captured_ = false;
+    events_->on_capture_lost();
+}
+
 void HeadlessPort::ask_about_close(AboutClose how) {
     if (dispatching() && about_open_) events_->on_about_close_asked(how);
 }

@@ -125,6 +125,8 @@ class HeadlessPort final : public Port {
     // The user closes the panel: its destroy handler runs, then the panel and its
     // timers are gone.
     void close_panel();
+    // Another program takes the mouse from the panel while it holds it.
+    void lose_capture();
     // The open About box is asked to close.
     void ask_about_close(AboutClose how);
 

@@ -178,7 +178,10 @@ Rect QtPort::create_overlay(Rect requested, DrawSurface& snapshot) {
     picture.fill(QColor::fromRgb(PLAIN_BACKGROUND | 0xFF000000u));
     grab_screen(requested.left, requested.top, picture);
 
-    overlay_ = std::make_unique<OverlayWindow>(link_, picture);
+    // Closing the overlay ends the program as closing the panel does.
+    overlay_ = std::make_unique<OverlayWindow>(link_, picture, [this] {
+        if (panel_ && !panel_gone_) panel_->close();
+    });
     overlay_->setGeometry(requested.left, requested.top, requested.width(), requested.height());
     overlay_->show();
     overlay_rect_ = rect_at(requested.left, requested.top, overlay_->width(), overlay_->height());
@@ -270,6 +273,8 @@ void QtPort::move_cursor_to(ScreenFraction place) {
                     g.y() + fraction_to_pixel(place.y_sixteenths, g.height()));
 }
 
+// An X11 pointer grab keeps every click, wherever the cursor is, until it is released:
+// the panel never loses it to another program, so there is no capture loss to report.
 void QtPort::capture_mouse() {
     QWidget* client = window_of(WindowRole::panel);
     if (client != nullptr && client->isVisible()) client->grabMouse();

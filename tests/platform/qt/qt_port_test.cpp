@@ -42,7 +42,7 @@ struct Recorder final : PortEvents {
     std::vector<int32_t> buttons, menus;
     std::vector<Mouse> mice;
     std::vector<AboutClose> about_requests;
-    int overlay_paints = 0, panel_paints = 0, destroys = 0;
+    int overlay_paints = 0, panel_paints = 0, destroys = 0, captures_lost = 0;
     std::function<void()> on_paint, on_tick, on_destroy, on_about;
 
     void on_timer(int32_t id, uint32_t t) override {
@@ -66,6 +66,7 @@ struct Recorder final : PortEvents {
         about_requests.push_back(how);
         if (on_about) on_about();
     }
+    void on_capture_lost() override { ++captures_lost; }
 };
 
 const PanelSpec PANEL = {"3D Publication", rect_at(600, 300, 147, 142), "&About", "&About", 1900};
@@ -471,6 +472,23 @@ TEST_F(QtPortTest, ClosingThePanelReportsItOnceAndStopsItsTimers) {
     port.set_hit_field_text("Hit");
     port.capture_mouse();
     EXPECT_EQ(QWidget::mouseGrabber(), nullptr);
+}
+
+TEST_F(QtPortTest, TheOverlayTakesNoFocusAndClosingItClosesThePanel) {
+    make_panel();
+    port.create_overlay({0, 0, 64, 48}, snapshot);
+    QApplication::processEvents();
+    OverlayWindow* overlay = shown_overlay();
+    ASSERT_NE(overlay, nullptr);
+    const Qt::WindowFlags flags = overlay->windowFlags();
+    EXPECT_TRUE(flags.testFlag(Qt::WindowDoesNotAcceptFocus));
+    // A tool window would be made transient for the program, and stacked above the panel.
+    EXPECT_NE(flags & Qt::WindowType_Mask, Qt::Tool);
+    events.on_destroy = [&] { port.post_quit(0); };
+    overlay->close();
+    EXPECT_EQ(events.destroys, 1);
+    EXPECT_EQ(panel_window(), nullptr) << "the panel closed with the overlay";
+    EXPECT_EQ(run_until_quit(), 0);
 }
 
 TEST_F(QtPortTest, AboutBoxIgnoresEscAndEndsOnlyWhenTheApplicationEndsIt) {
