@@ -209,26 +209,19 @@ void QtPort::snapshot_screen(int32_t x, int32_t y, DrawSurface& into) {
 
 void QtPort::present(const DrawSurface& back_buffer, int32_t width, int32_t height, Rect changed) {
     if (!overlay_) return;
-    QImage& picture = overlay_->picture();
     // The whole overlay changed: the window may have lost what it showed, so all of it
-    // goes out again. A smaller rectangle lies on a window that shows the picture, and
-    // only what differs from the picture there need go out.
-    const Rect part = clipped_to(changed, picture.width(), picture.height());
-    const bool whole = part == rect_at(0, 0, picture.width(), picture.height());
+    // goes out again. A smaller rectangle lies on a window that shows the last frame,
+    // and only what differs from it there need go out.
+    const Rect part = clipped_to(changed, overlay_rect_.width(), overlay_rect_.height());
+    const bool whole = part == rect_at(0, 0, overlay_rect_.width(), overlay_rect_.height());
     // A view in motion differs almost everywhere in its rectangle, frame after frame: once
     // the compare finds that, the next few presents copy without it.
     const bool compare = !whole && plain_presents_left_ == 0;
     if (plain_presents_left_ > 0) --plain_presents_left_;
-    if (!compare) {
-        overlay_->picture_changed(
-            copy_surface_to_image(back_buffer, width, height, changed, picture));
-        return;
-    }
-    const QRect differed = update_image_from_surface(back_buffer, width, height, changed, picture);
-    if (int64_t{differed.width()} * differed.height() * 4 >=
-        int64_t{part.width()} * part.height() * 3)
+    const QRect written = overlay_->present(back_buffer, width, height, changed, compare);
+    if (compare && int64_t{written.width()} * written.height() * 4 >=
+                       int64_t{part.width()} * part.height() * 3)
         plain_presents_left_ = PLAIN_PRESENTS_AFTER_MOTION;
-    overlay_->picture_changed(differed);
 }
 
 QWidget* QtPort::window_of(WindowRole window) {
