@@ -92,6 +92,7 @@ void QtPort::create_slider(SliderRole slider, Rect client, int32_t minimum, int3
                            int32_t position) {
     if (!panel_) return;
     auto* s = new Trackbar(&panel_->client(), [this, slider] {
+        panel_changed_ = true;
         if (link_.events != nullptr) link_.events->on_slider_moved(slider);
     });
     s->setGeometry(client.left, client.top, client.width(), client.height());
@@ -118,6 +119,7 @@ void QtPort::create_button(Rect client, int32_t control_id, const char* text) {
     button->setGeometry(client.left, client.top, client.width(), client.height());
     button->setAttribute(Qt::WA_NoMousePropagation);
     QObject::connect(button, &QPushButton::clicked, button, [this, control_id] {
+        panel_changed_ = true;
         if (link_.events != nullptr) link_.events->on_button_clicked(control_id);
     });
 }
@@ -139,6 +141,7 @@ void QtPort::set_hit_field_text(const char* text) {
     if (std::strncmp(text, hit_text_, sizeof hit_text_ - 1) == 0) return;
     std::strncpy(hit_text_, text, sizeof hit_text_ - 1);
     hit_field_->setText(QString::fromUtf8(text));
+    panel_changed_ = true;
 }
 
 void QtPort::show_panel() {
@@ -233,7 +236,15 @@ void QtPort::repaint(WindowRole window) {
     QWidget* w = window_of(window);
     if (w == nullptr || !w->isVisible()) return;
     if (window == WindowRole::panel) {
-        w->repaint(); // synchronous: the paint event runs before this returns
+        // The panel draws nothing of its own: repainted at every tick it would paint all
+        // its controls again for nothing. Painted at once after one of them changed;
+        // otherwise only its (empty) paint is reported, as the repaint would.
+        if (panel_changed_) {
+            panel_changed_ = false;
+            w->repaint(); // synchronous: the paint event runs before this returns
+        } else if (link_.events != nullptr) {
+            link_.events->on_panel_paint();
+        }
         return;
     }
     // The overlay's paint, then only what its present changed goes to the screen: a

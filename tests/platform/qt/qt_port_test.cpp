@@ -381,6 +381,50 @@ TEST_F(QtPortTest, SlidersButtonAndHitFieldTranslateBothWays) {
     EXPECT_TRUE(fields[1]->text().isEmpty());
 }
 
+// Counts the paint events a widget receives.
+struct PaintCounter final : QObject {
+    int paints = 0;
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint) ++paints;
+        return false;
+    }
+};
+
+// A tick repaints the panel: its controls are painted again only after one of them
+// changed, while the panel's own paint is reported at every repaint.
+TEST_F(QtPortTest, PanelRepaintPaintsItsControlsOnlyAfterOneChanged) {
+    make_panel();
+    QSlider* distance = slider(0);
+    ASSERT_NE(distance, nullptr);
+    PaintCounter counter;
+    distance->installEventFilter(&counter);
+    port.repaint(WindowRole::panel); // whatever start-up left unpainted
+    const struct {
+        const char* what;
+        std::function<void()> change; // null: nothing changes
+        bool painted;
+    } cases[] = {
+        {"nothing changed", nullptr, false},
+        {"nothing changed again", nullptr, false},
+        {"the hit field's text changed", [&] { port.set_hit_field_text("Hit"); }, true},
+        {"the same text written again", [&] { port.set_hit_field_text("Hit"); }, false},
+        {"a slider moved by the user", [&] { QTest::keyClick(slider(1), Qt::Key_Left); }, true},
+        {"the button clicked",
+         [&] { QTest::mouseClick(panel_window()->findChild<QPushButton*>(), Qt::LeftButton); },
+         true},
+        {"nothing changed after all that", nullptr, false},
+    };
+    for (const auto& c : cases) {
+        if (c.change) c.change();
+        QApplication::processEvents(); // the control's own update, if it asked for one
+        const int paints_before = counter.paints;
+        const int reported_before = events.panel_paints;
+        port.repaint(WindowRole::panel);
+        EXPECT_EQ(counter.paints > paints_before, c.painted) << c.what;
+        EXPECT_EQ(events.panel_paints, reported_before + 1) << c.what;
+    }
+}
+
 // Where the thumb of a slider lies, in its own pixels.
 QRect thumb_rect(QSlider* s) {
     QStyleOptionSlider opt;
