@@ -43,16 +43,20 @@ def cpu_seconds(pid):
     return (int(fields[11]) + int(fields[12])) / CLOCK_TICKS
 
 
-def process_named(name, owner_uid):
-    """The pid of the first process of ours whose command line holds `name`."""
+def session_process(name, marker):
+    """The pid of the process whose short name begins with `name` (Wine's server is
+    "wineserver32" or "wineserver64") and whose environment holds
+    `marker` (the session's display or Wine prefix: other sessions run the same
+    programs), or None."""
     for entry in os.listdir("/proc"):
         if not entry.isdigit():
             continue
         try:
-            if os.stat("/proc/" + entry).st_uid != owner_uid:
-                continue
-            with open("/proc/%s/cmdline" % entry, "rb") as f:
-                if name.encode() in f.read():
+            with open("/proc/%s/comm" % entry) as f:
+                if not f.read().startswith(name):
+                    continue
+            with open("/proc/%s/environ" % entry, "rb") as f:
+                if marker.encode() in f.read().split(b"\0"):
                     return int(entry)
         except OSError:
             continue
@@ -60,13 +64,17 @@ def process_named(name, owner_uid):
 
 
 def auto_sweep_frame_us(frame_bench):
-    """The frame benchmark's mean frame of the Auto sweep, in microseconds."""
-    out = subprocess.run([frame_bench, "--benchmark_filter=BM_auto_sweep_vs_upright_flat"],
+    """The frame benchmark's mean frame of the Auto sweep, in microseconds: the least of
+    five repetitions, the one a shared machine disturbed least (the benchmark times wall
+    time, the process figure is CPU time)."""
+    out = subprocess.run([frame_bench, "--benchmark_filter=BM_auto_sweep_vs_upright_flat",
+                          "--benchmark_repetitions=5"],
                          capture_output=True, text=True, check=True).stdout
-    match = re.search(r"ours_us=([0-9.]+)(k?)", out)
-    if match is None:
+    figures = [float(m.group(1)) * (1000 if m.group(2) else 1)
+               for m in re.finditer(r"/manual_time\s.*?ours_us=([0-9.]+)(k?)", out)]
+    if not figures:
         raise zembrik_e2e.Failure("no Auto sweep figure in the frame benchmark's output")
-    return float(match.group(1)) * (1000 if match.group(2) else 1)
+    return min(figures)
 
 
 def measure(args):
@@ -76,12 +84,13 @@ def measure(args):
         viewer = s.viewer.pid
         if s.wine:
             # The wine launcher hands the program to a process of its own.
+            prefix = "WINEPREFIX=" + args.wine
             viewer = s.wait_until("the Windows program",
-                                  lambda: process_named("zembrik.exe", os.getuid()))
+                                  lambda: session_process("zembrik.exe", prefix))
         watched = {"viewer": viewer, "X server": s.procs[0].pid}
         if s.wine:
             watched["wine server"] = s.wait_until(
-                "the wine server", lambda: process_named("wineserver", os.getuid()))
+                "the wine server", lambda: session_process("wineserver", prefix))
         s.click()
         before = {k: cpu_seconds(p) for k, p in watched.items()}
         start = time.monotonic()
