@@ -88,18 +88,19 @@ void OverlayWindow::show_changed() {
 
 void OverlayWindow::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
-    // A paint into the store's own image (not a grab into a pixmap): the frame the
-    // application composes goes straight in.
+    // A paint of the window (not a grab into a pixmap) paints the store; where the store
+    // takes frames, the frame the application composes goes straight in.
     const QPaintEngine* engine = painter.paintEngine();
-    painting_store_ = own_picture_.isNull() && engine != nullptr &&
-                      engine->paintDevice() == backingStore()->paintDevice() &&
-                      store_image() != nullptr;
-    const bool on_store = painting_store_;
+    QBackingStore* store = backingStore();
+    const bool to_window =
+        engine != nullptr && store != nullptr && engine->paintDevice() == store->paintDevice();
+    const bool on_store = to_window && own_picture_.isNull() && store_image() != nullptr;
+    painting_store_ = on_store;
     // A paint the program did not ask for (an expose) composes a complete frame too.
     if (!showing_changed_ && link_.events != nullptr) link_.events->on_overlay_paint();
     painting_store_ = false;
     // What an expose painted over the whole window needs no second showing.
-    if (!showing_changed_ && event->region() == QRegion(rect())) unshown_ = QRect();
+    if (to_window && !showing_changed_ && event->region() == QRegion(rect())) unshown_ = QRect();
     if (on_store && frame_in_store_) return; // Qt shows the store's pixels as they are
     painter.setCompositionMode(QPainter::CompositionMode_Source);
     painter.setClipRegion(event->region());
@@ -109,10 +110,10 @@ void OverlayWindow::paintEvent(QPaintEvent* event) {
         painter.drawImage(0, 0, first_picture_);
     } else {
         // A grab: the store holds what the window shows.
-        QBackingStore* store = backingStore();
-        store->beginPaint(event->region());
+        QBackingStore* shown_store = backingStore();
+        shown_store->beginPaint(event->region());
         if (const QImage* shown = store_image()) painter.drawImage(0, 0, *shown);
-        store->endPaint();
+        shown_store->endPaint();
     }
 }
 
