@@ -64,14 +64,22 @@ def session_process(name, marker):
 
 
 def auto_sweep_frame_us(frame_bench):
-    """The frame benchmark's mean frame of the Auto sweep, in microseconds: the least of
-    five repetitions, the one a shared machine disturbed least (the benchmark times wall
-    time, the process figure is CPU time)."""
+    """The frame benchmark's mean frame of the Auto sweep, in microseconds of CPU time
+    (the benchmark's CPU time per iteration, shared out as its two sides' wall times
+    are), so that it compares with the process's CPU time on a loaded machine: the least
+    of five repetitions."""
     out = subprocess.run([frame_bench, "--benchmark_filter=BM_auto_sweep_vs_upright_flat",
                           "--benchmark_repetitions=5"],
                          capture_output=True, text=True, check=True).stdout
-    figures = [float(m.group(1)) * (1000 if m.group(2) else 1)
-               for m in re.finditer(r"/manual_time\s.*?ours_us=([0-9.]+)(k?)", out)]
+    figures = []
+    for line in out.splitlines():
+        m = re.search(r"/manual_time\s+[0-9.]+ ns\s+([0-9.]+) ns\s.*other_us=([0-9.]+)(k?)"
+                      r" ours_us=([0-9.]+)(k?)", line)
+        if m is None:
+            continue
+        other = float(m.group(2)) * (1000 if m.group(3) else 1)
+        ours = float(m.group(4)) * (1000 if m.group(5) else 1)
+        figures.append(float(m.group(1)) / 1000 * ours / (ours + other))
     if not figures:
         raise zembrik_e2e.Failure("no Auto sweep figure in the frame benchmark's output")
     return min(figures)
