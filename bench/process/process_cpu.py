@@ -14,9 +14,10 @@ printed beside it; it is not the viewer's.
 
 With --frame-bench the frame's own cost for the same views (the Auto sweep of the
 frame benchmark: the views of the first 250 Auto ticks) is measured in the same run
-and the ratio process CPU per tick / paint_frame is printed. With --wine PREFIX the
-program is the Windows zembrik.exe under Wine; the Wine server's time is printed too
-(it carries every window message), and Wine's timers may run a little slow, so the
+and the ratio process CPU per tick / paint_frame is printed. With --still the sheet
+stays in its start-up view (cursor ticks, only the video playing). With --wine PREFIX
+the program is the Windows zembrik.exe under Wine; the Wine server's time is printed
+too (it carries every window message), and Wine's timers may run a little slow, so the
 tick count there is approximate.
 """
 
@@ -88,7 +89,7 @@ def auto_sweep_frame_us(frame_bench):
 def measure(args):
     with zembrik_e2e.Session(args, 1024, 768) as s:
         s.locate_client_area(s.first)
-        s.mouse(*s.client_point(70, 78))  # the "Auto" button
+        s.mouse(*s.client_point(70, 78))  # the "Auto" button (left alone with --still)
         viewer = s.viewer.pid
         if s.wine:
             # The wine launcher hands the program to a process of its own.
@@ -99,7 +100,8 @@ def measure(args):
         if s.wine:
             watched["wine server"] = s.wait_until(
                 "the wine server", lambda: session_process("wineserver", prefix))
-        s.click()
+        if not args.still:
+            s.click()
         before = {k: cpu_seconds(p) for k, p in watched.items()}
         start = time.monotonic()
         time.sleep(args.ticks * TICK_MS / 1000)
@@ -121,6 +123,8 @@ def main():
     parser.add_argument("--out", default=None, help="screenshots and logs (default: a temp folder)")
     parser.add_argument("--wine", metavar="PREFIX")
     parser.add_argument("--frame-bench")
+    parser.add_argument("--still", action="store_true",
+                        help="no Auto: the start-up view stands still, only the video plays")
     args = parser.parse_args()
     args.zembrik, args.clip = os.path.abspath(args.zembrik), os.path.abspath(args.clip)
     if args.wine is not None:
