@@ -74,8 +74,11 @@ QRect copy_surface_to_image(const DrawSurface& surface, int32_t width, int32_t h
     // The caller's size, the surface and the image may disagree; copy what all three hold.
     const Rect copy = common_part(surface, width, height, part, image);
     if (copy.empty()) return {};
+    // The image detached (if shared) once, not looked at again for every row.
+    uchar* bits = image.bits();
+    const qsizetype stride = image.bytesPerLine();
     for (int32_t y = copy.top; y < copy.bottom; ++y)
-        copy_row(surface_row(surface, y), reinterpret_cast<uint32_t*>(image.scanLine(y)), copy.left,
+        copy_row(surface_row(surface, y), reinterpret_cast<uint32_t*>(bits + stride * y), copy.left,
                  copy.right);
     return QRect(copy.left, copy.top, copy.width(), copy.height());
 }
