@@ -9,6 +9,7 @@
 #include "resources/bitmaps/embedded_bitmaps.h"
 #include "resources/bitmaps/picture_decoder.h"
 #include "resources/resource_table.h"
+#include "shell/app.h"
 #include "shell/author_pictures.h"
 #include "shell/clip_lookup.h"
 #include "shell/page_file.h"
@@ -62,7 +63,7 @@ int run(const FrameOptions& o) {
     if (!path.empty()) {
         if (!files.read_file(path.c_str(), publication_bytes)) {
             std::fprintf(stderr, "zembrik-frames: cannot read %s\n", path.c_str());
-            return 1;
+            return EXIT_UNREADABLE_PAGE;
         }
         publication = publication_bytes;
     }
