@@ -11,13 +11,16 @@
 #include <QRect>
 #include <QWidget>
 
+#include <functional>
+
 namespace zembrik::qt {
 
 class OverlayWindow final : public QWidget {
   public:
     // `first_picture` (the desktop snapshot) is what the window shows until a frame is
-    // written; it is shared, not copied.
-    OverlayWindow(EventLink& link, const QImage& first_picture);
+    // written; it is shared, not copied. on_closed runs when the window manager asks the
+    // overlay to close.
+    OverlayWindow(EventLink& link, const QImage& first_picture, std::function<void()> on_closed);
 
     // Writes the frame's `part` straight into the window's backing store (or, where the
     // store is not a plain 32-bit image of the window, into a picture of our own), only
@@ -31,6 +34,7 @@ class OverlayWindow final : public QWidget {
   protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
 
   private:
     // The backing store's image, between its beginPaint and endPaint, when frames can be
@@ -47,6 +51,7 @@ class OverlayWindow final : public QWidget {
     bool showing_changed_ = false; // in show_changed: the frame is already written
     bool painting_store_ = false;  // in a paint event that paints the store's own image
     bool frame_in_store_ = false;  // the store holds a frame, not the snapshot
+    std::function<void()> on_closed_;
 };
 
 } // namespace zembrik::qt

@@ -3,13 +3,14 @@
 // libpng's; the compressed bytes are not.
 #include "tools/frames/png_writer.h"
 
+#include "platform/utf8/utf8_text.h"
 #include "resources/bitmaps/stb_image_decoder.h"
 #include "tools/frames/png_pixels.h"
 
 #include <stb_image_write.h>
 
 #include <algorithm>
-#include <fstream>
+#include <cstdio>
 #include <iterator>
 #include <vector>
 
@@ -28,13 +29,22 @@ bool write_png(const std::string& path, std::span<const uint32_t> pixels, int32_
 
 bool read_png(const std::string& path, DrawSurface& out, std::string& error) {
     release_surface(out);
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    std::vector<uint8_t> bytes;
+    std::FILE* in = open_file(path.c_str(), "rb");
+    if (in == nullptr) {
         error = path + ": cannot open the file";
         return false;
     }
-    const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in),
-                                     std::istreambuf_iterator<char>()};
+    uint8_t buf[65536];
+    std::size_t n;
+    while ((n = std::fread(buf, 1, sizeof buf, in)) > 0)
+        bytes.insert(bytes.end(), buf, buf + n);
+    const bool read = std::ferror(in) == 0;
+    std::fclose(in);
+    if (!read) {
+        error = path + ": cannot read the file";
+        return false;
+    }
     static constexpr uint8_t PNG_SIGNATURE[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
     int32_t width = 0, height = 0;
     if (bytes.size() < sizeof PNG_SIGNATURE ||
