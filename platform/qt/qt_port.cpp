@@ -93,6 +93,7 @@ void QtPort::create_slider(SliderRole slider, Rect client, int32_t minimum, int3
     if (!panel_) return;
     Trackbar*& made = slider == SliderRole::distance ? distance_slider_ : turn_slider_;
     auto* s = new Trackbar(&panel_->client(), [this, slider, &made](SliderAction action) {
+        panel_changed_ = true;
         if (link_.events != nullptr && made != nullptr)
             link_.events->on_slider_moved(slider, {made->position(), action});
     });
@@ -113,6 +114,7 @@ void QtPort::create_button(Rect client, int32_t control_id, const char* text) {
     button->setGeometry(client.left, client.top, client.width(), client.height());
     button->setAttribute(Qt::WA_NoMousePropagation);
     QObject::connect(button, &QPushButton::clicked, button, [this, control_id] {
+        panel_changed_ = true;
         if (link_.events != nullptr) link_.events->on_button_clicked(control_id);
     });
 }
@@ -134,6 +136,7 @@ void QtPort::set_hit_field_text(const char* text) {
     if (std::strncmp(text, hit_text_, sizeof hit_text_ - 1) == 0) return;
     std::strncpy(hit_text_, text, sizeof hit_text_ - 1);
     hit_field_->setText(QString::fromUtf8(text));
+    panel_changed_ = true;
 }
 
 void QtPort::show_panel() {
@@ -194,26 +197,19 @@ Rect QtPort::create_overlay(Rect requested, DrawSurface& snapshot) {
 
 void QtPort::present(const DrawSurface& back_buffer, int32_t width, int32_t height, Rect changed) {
     if (!overlay_) return;
-    QImage& picture = overlay_->picture();
     // The whole overlay changed: the window may have lost what it showed, so all of it
-    // goes out again. A smaller rectangle lies on a window that shows the picture, and
-    // only what differs from the picture there need go out.
-    const Rect part = clipped_to(changed, picture.width(), picture.height());
-    const bool whole = part == rect_at(0, 0, picture.width(), picture.height());
+    // goes out again. A smaller rectangle lies on a window that shows the last frame,
+    // and only what differs from it there need go out.
+    const Rect part = clipped_to(changed, overlay_rect_.width(), overlay_rect_.height());
+    const bool whole = part == rect_at(0, 0, overlay_rect_.width(), overlay_rect_.height());
     // A view in motion differs almost everywhere in its rectangle, frame after frame: once
     // the compare finds that, the next few presents copy without it.
     const bool compare = !whole && plain_presents_left_ == 0;
     if (plain_presents_left_ > 0) --plain_presents_left_;
-    if (!compare) {
-        overlay_->picture_changed(
-            copy_surface_to_image(back_buffer, width, height, changed, picture));
-        return;
-    }
-    const QRect differed = update_image_from_surface(back_buffer, width, height, changed, picture);
-    if (int64_t{differed.width()} * differed.height() * 4 >=
-        int64_t{part.width()} * part.height() * 3)
+    const QRect written = overlay_->present(back_buffer, width, height, changed, compare);
+    if (compare && int64_t{written.width()} * written.height() * 4 >=
+                       int64_t{part.width()} * part.height() * 3)
         plain_presents_left_ = PLAIN_PRESENTS_AFTER_MOTION;
-    overlay_->picture_changed(differed);
 }
 
 QWidget* QtPort::window_of(WindowRole window) {
@@ -225,7 +221,15 @@ void QtPort::repaint(WindowRole window) {
     QWidget* w = window_of(window);
     if (w == nullptr || !w->isVisible()) return;
     if (window == WindowRole::panel) {
-        w->repaint(); // synchronous: the paint event runs before this returns
+        // The panel draws nothing of its own: repainted at every tick it would paint all
+        // its controls again for nothing. Painted at once after one of them changed;
+        // otherwise only its (empty) paint is reported, as the repaint would.
+        if (panel_changed_) {
+            panel_changed_ = false;
+            w->repaint(); // synchronous: the paint event runs before this returns
+        } else if (link_.events != nullptr) {
+            link_.events->on_panel_paint();
+        }
         return;
     }
     // The overlay's paint, then only what its present changed goes to the screen: a
