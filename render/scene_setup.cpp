@@ -29,15 +29,15 @@ void set_up_page(Scene& scene, std::span<const uint8_t> publication, DiagnosticS
     storage.make(scene.video_surface, VIDEO_WIDTH, VIDEO_HEIGHT);
 }
 
-void set_up_images(Scene& scene, BitmapLibrary& bitmaps) {
-    create_image_surfaces(scene, scene.page, bitmaps);
+void set_up_images(Scene& scene, BitmapLibrary& bitmaps, DiagnosticSink* sink) {
+    create_image_surfaces(scene, scene.page, bitmaps, sink);
 }
 
 void set_up_scene(Scene& scene, std::span<const uint8_t> publication, BitmapLibrary& bitmaps,
                   DiagnosticSink* sink) {
     set_up_overlay(scene, scene.overlay_width, scene.overlay_height);
     set_up_page(scene, publication, sink);
-    set_up_images(scene, bitmaps);
+    set_up_images(scene, bitmaps, sink);
 }
 
 void reset_back_buffer(Scene& scene) {

@@ -20,8 +20,9 @@ void set_up_overlay(Scene& scene, int32_t width, int32_t height,
 // video_surface. The sink, when given, hears the loader's warnings.
 void set_up_page(Scene& scene, std::span<const uint8_t> publication, DiagnosticSink* sink = nullptr,
                  SurfaceStorage& storage = owned_storage());
-// The image surfaces of the page shown (scene.page), from the loaded publication.
-void set_up_images(Scene& scene, BitmapLibrary& bitmaps);
+// The image surfaces of the page shown (scene.page), from the loaded publication. The
+// sink, when given, hears of images left undrawn for their size.
+void set_up_images(Scene& scene, BitmapLibrary& bitmaps, DiagnosticSink* sink = nullptr);
 
 // The three steps in order, at the overlay size and the page the fresh Scene holds. The
 // desktop snapshot and back_buffer start black. The sink, when given, hears the

@@ -21,6 +21,12 @@ TickKind tick_kind_of_timer(int32_t timer_id) {
     return timer_id == AUTO_TIMER_ID ? TickKind::automatic : TickKind::cursor;
 }
 
+std::string too_large_page(const PageFile& file) {
+    return file.path + " is " + std::to_string(file.stamp.size) +
+           " bytes, more than the largest publication of " + std::to_string(MAX_PUBLICATION_BYTES) +
+           " bytes (" + std::to_string(MAX_PUBLICATION_BYTES >> 20) + " MiB); not read";
+}
+
 } // namespace
 
 Application::Application(Port& port, LaunchOptions options, MessageOut* messages)
@@ -38,6 +44,10 @@ bool Application::open_page_file() {
         messages_.say("zembrik: cannot read " + options_.publication_path + "\n");
         return false;
     }
+    if (read == PageRead::too_large) {
+        messages_.say("zembrik: " + too_large_page(page_file_) + "\n");
+        return false;
+    }
     // Caught in the middle of a save: shown as read, and reloaded once the save ends.
     if (read == PageRead::changing) page_file_.stamp = FileStamp{};
     return true;
@@ -46,7 +56,7 @@ bool Application::open_page_file() {
 void Application::make_author_images(CollectingSink& sink) {
     AuthorPictures pictures(scene.publication, page_folder(page_file_.path), port_.files(),
                             port_.picture_decoder(), port_.bitmaps(), sink);
-    set_up_images(scene, pictures);
+    set_up_images(scene, pictures, &sink);
     std::vector<StampedPath> watched{{page_file_.path, page_file_.stamp}};
     for (StampedPath& p : pictures.files_read())
         watched.push_back(std::move(p));
@@ -80,6 +90,11 @@ void Application::poll_page(uint32_t time_ms) {
 void Application::reload_page() {
     PageFile file;
     const PageRead read = read_page_file(port_.files(), page_file_.path, file);
+    if (read == PageRead::too_large) {
+        if (reload_failed(reload))
+            messages_.say("zembrik: " + too_large_page(file) + "; keeping the last good page\n");
+        return;
+    }
     if (read != PageRead::read) {
         if (read == PageRead::changing) reload.attempted = false; // try again next poll
         if (reload_failed(reload)) {

@@ -3,6 +3,7 @@
 #include "shell/page_file.h"
 
 #include <algorithm>
+#include <new>
 
 namespace zembrik {
 
@@ -18,6 +19,8 @@ std::string why_not(PictureResult result) {
         return "cannot be decoded";
     case PictureResult::too_large:
         return "is larger than " + std::to_string(MAX_PICTURE_SIDE) + " pixels a side";
+    case PictureResult::bad_size:
+        return "declares an impossible width or height";
     }
     return "is decoded";
 }
@@ -70,13 +73,28 @@ const AuthorPictures::Entry& AuthorPictures::entry_for(std::string_view file, ui
             sink_.warning(warn_at, "cannot read picture file \"" + e.path + "\"");
         return e;
     }
-    if (!files_.read_file(e.path.c_str(), bytes)) {
-        sink_.warning(warn_at, "cannot read picture file \"" + e.path + "\"");
+    if (e.stamp.size > MAX_PICTURE_FILE_BYTES) {
+        sink_.warning(warn_at, "picture file \"" + e.path + "\" is " +
+                                   std::to_string(e.stamp.size) +
+                                   " bytes, more than the largest picture file of " +
+                                   std::to_string(MAX_PICTURE_FILE_BYTES) + "; not read");
         return e;
     }
-    const PictureResult result = decoder_.decode_picture(bytes, e.image);
-    e.decoded = result == PictureResult::decoded;
-    if (!e.decoded) sink_.warning(warn_at, "picture file \"" + e.path + "\" " + why_not(result));
+    // Within the limits a 32-bit program can still run short of memory: that picture
+    // is refused, the page goes on.
+    try {
+        if (!files_.read_file(e.path.c_str(), MAX_PICTURE_FILE_BYTES, bytes)) {
+            sink_.warning(warn_at, "cannot read picture file \"" + e.path + "\"");
+            return e;
+        }
+        const PictureResult result = decoder_.decode_picture(bytes, e.image);
+        e.decoded = result == PictureResult::decoded;
+        if (!e.decoded)
+            sink_.warning(warn_at, "picture file \"" + e.path + "\" " + why_not(result));
+    } catch (const std::bad_alloc&) {
+        e.image = DecodedBitmap{};
+        sink_.warning(warn_at, "picture file \"" + e.path + "\" needs more memory than is free");
+    }
     return e;
 }
 

@@ -334,7 +334,8 @@ TEST_F(AuthorPage, TheDocumentedExampleShowsItsPicture) {
     const std::string example = std::string(ZEMBRIK_SOURCE_DIR) + "/docs/example/";
     StdFileAccess files;
     std::vector<uint8_t> bytes;
-    ASSERT_TRUE(files.read_file((example + "pictures/hills.png").c_str(), bytes));
+    ASSERT_TRUE(
+        files.read_file((example + "pictures/hills.png").c_str(), MAX_PICTURE_FILE_BYTES, bytes));
     DecodedBitmap hills;
     ASSERT_EQ(decode_picture(bytes, hills), PictureResult::decoded);
     ASSERT_EQ(hills.width, 180);

@@ -16,7 +16,7 @@ namespace {
 class ScriptedFiles final : public FileAccess {
   public:
     FileStamp file_stamp(const char* path) override { return stamps[path]; }
-    bool read_file(const char*, std::vector<uint8_t>&) override { return false; }
+    bool read_file(const char*, uint64_t, std::vector<uint8_t>&) override { return false; }
     std::map<std::string, FileStamp> stamps;
 };
 

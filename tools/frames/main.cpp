@@ -60,7 +60,13 @@ int run(const FrameOptions& o) {
     std::span<const uint8_t> publication = embedded_publication();
     StdFileAccess files;
     if (!path.empty()) {
-        if (!files.read_file(path.c_str(), publication_bytes)) {
+        if (files.file_stamp(path.c_str()).size > MAX_PUBLICATION_BYTES) {
+            std::fprintf(stderr,
+                         "zembrik-frames: %s is larger than the largest publication (%u MiB)\n",
+                         path.c_str(), MAX_PUBLICATION_BYTES >> 20);
+            return 1;
+        }
+        if (!files.read_file(path.c_str(), MAX_PUBLICATION_BYTES, publication_bytes)) {
             std::fprintf(stderr, "zembrik-frames: cannot read %s\n", path.c_str());
             return 1;
         }

@@ -1,4 +1,4 @@
-// PNG files through libpng (the Linux build: its files are the reference ones).
+// PNG files through libpng, on both targets (the Linux build's files are the reference ones).
 #include "tools/frames/png_writer.h"
 
 #include "tools/frames/png_pixels.h"
