@@ -304,19 +304,9 @@ Rect HeadlessPort::create_overlay(Rect requested) {
 void HeadlessPort::snapshot_screen(int32_t x, int32_t y, DrawSurface& into) {
     record(PortOp::snapshot_screen, x, y, into.width, into.height);
     if (into.pixels == nullptr) return;
-    for (int32_t row = 0; row < into.height; ++row) {
-        for (int32_t col = 0; col < into.width; ++col) {
-            const int64_t sx = static_cast<int64_t>(x) + col;
-            const int64_t sy = static_cast<int64_t>(y) + row;
-            uint32_t p = 0;
-            if (sx >= 0 && sy >= 0 && sx < desktop_.width && sy < desktop_.height) {
-                p = desktop_
-                        .pixels[storage_index(desktop_.width, desktop_.height,
-                                              static_cast<int32_t>(sx), static_cast<int32_t>(sy))];
-            }
-            into.pixels[storage_index(into.width, into.height, col, row)] = p;
-        }
-    }
+    // Off the fake screen the snapshot is black.
+    std::fill(into.span().begin(), into.span().end(), 0u);
+    block_copy(into, 0, 0, into.width, into.height, desktop_, x, y);
 }
 
 void HeadlessPort::present(const DrawSurface& back_buffer, int32_t width, int32_t height,
