@@ -7,11 +7,16 @@
 namespace zembrik {
 
 FileStamp StdFileAccess::file_stamp(const char* path) {
-    struct stat st {};
-    if (path == nullptr || ::stat(path, &st) != 0 || !S_ISREG(st.st_mode)) return {};
 #if defined(_WIN32)
+    // The 64-bit form: plain stat's size is 32 bits there, so a file of 2 GiB or more
+    // would read as negative, one of 4 GiB and a little as small.
+    struct _stat64 st {};
+    if (path == nullptr || ::_stat64(path, &st) != 0 || (st.st_mode & _S_IFMT) != _S_IFREG)
+        return {};
     const int64_t modified = static_cast<int64_t>(st.st_mtime) * 1000000000;
 #else
+    struct stat st {};
+    if (path == nullptr || ::stat(path, &st) != 0 || !S_ISREG(st.st_mode)) return {};
     const int64_t modified =
         static_cast<int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
 #endif

@@ -156,7 +156,9 @@ TEST_F(AuthorPage, APageLargerThanTheLargestPublicationIsNotRead) {
         bool refused;
     } cases[] = {{MAX_PUBLICATION_BYTES, false},
                  {MAX_PUBLICATION_BYTES + 1, true},
-                 {std::uintmax_t{2} << 30, true}};
+                 {std::uintmax_t{2} << 30, true},
+                 // Past 32 bits: a size kept in 32 bits would read as 10.
+                 {(std::uintmax_t{4} << 30) + 10, true}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.size);
         folder.write("page.txt", "");
