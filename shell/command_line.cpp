@@ -23,6 +23,18 @@ void set_up_command_line(CLI::App& app, const std::string& program,
     app.option_defaults()->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
 }
 
+namespace {
+
+// A refusal is one line, though it may quote an argument holding any byte: control
+// bytes become '?', as in the loader's warnings.
+CommandLineResult refusal(std::string text) {
+    for (char& c : text)
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '?';
+    return {CommandLineAction::refuse, std::move(text)};
+}
+
+} // namespace
+
 CommandLineResult parse_command_line(CLI::App& app, std::span<const std::string_view> args) {
     // CLI11 takes the arguments last first.
     std::vector<std::string> reversed(args.rbegin(), args.rend());
@@ -39,10 +51,9 @@ CommandLineResult parse_command_line(CLI::App& app, std::span<const std::string_
         const std::vector<std::string> extras = app.remaining();
         const std::string first = extras.empty() ? std::string() : extras.front();
         const bool looks_like_option = first.size() > 1 && first[0] == '-';
-        return {CommandLineAction::refuse,
-                (looks_like_option ? "unknown option " : "unexpected argument ") + first};
+        return refusal((looks_like_option ? "unknown option " : "unexpected argument ") + first);
     } catch (const CLI::ParseError& e) {
-        return {CommandLineAction::refuse, e.what()};
+        return refusal(e.what());
     }
     return {};
 }
