@@ -44,7 +44,9 @@ for fuzzer in build/fuzz/fuzz/*/fuzz_*; do
     seeds=()
     [ -d "fuzz/seeds/$name" ] && seeds=("fuzz/seeds/$name")
     echo "== $name for ${fuzz_seconds}s"
-    "$fuzzer" -seed="$fuzz_seed" -max_total_time="$fuzz_seconds" -print_final_stats=1 "$corpus" "${seeds[@]}"
+    # One allocation past 512 MB is a finding: no outside input may ask for that much.
+    "$fuzzer" -seed="$fuzz_seed" -max_total_time="$fuzz_seconds" -malloc_limit_mb=512 \
+        -print_final_stats=1 "$corpus" "${seeds[@]}"
     fuzzers=$((fuzzers + 1))
 done
 echo "fuzzers: no finding ($fuzzers fuzzers, $((fuzzers * fuzz_seconds)) s in all)"

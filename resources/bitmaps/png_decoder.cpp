@@ -17,6 +17,12 @@ constexpr std::size_t IHDR_WIDTH_AT = 16, IHDR_HEIGHT_AT = 20, IHDR_END = 24;
 // the pixels stream through and are not bound by it.
 constexpr png_alloc_size_t MAX_CHUNK_BYTES = 1u << 20;
 constexpr int CHANNELS = 4; // RGBA, whatever the file holds
+// The chunks libpng knows that do not make the pixels (text, times, colour profiles,
+// ...): skipped unread, like every unknown chunk. libpng takes a too-long one of them
+// as a warning only and would buffer whatever length it declares.
+constexpr png_byte SKIPPED_CHUNKS[] = "bKGD\0cHRM\0eXIf\0gAMA\0hIST\0iCCP\0iTXt\0oFFs\0pCAL\0"
+                                      "pHYs\0sBIT\0sCAL\0sPLT\0sRGB\0tEXt\0tIME\0zTXt";
+constexpr int SKIPPED_CHUNK_COUNT = sizeof SKIPPED_CHUNKS / 5;
 
 uint32_t read_be32(std::span<const uint8_t> b, std::size_t at) {
     return static_cast<uint32_t>(b[at]) << 24 | static_cast<uint32_t>(b[at + 1]) << 16 |
@@ -53,6 +59,8 @@ bool read_header(PngRead& r, uint32_t& width, uint32_t& height) {
     png_set_read_fn(r.png, &r, read_bytes);
     png_set_user_limits(r.png, MAX_PICTURE_SIDE, MAX_PICTURE_SIDE);
     png_set_chunk_malloc_max(r.png, MAX_CHUNK_BYTES);
+    png_set_keep_unknown_chunks(r.png, PNG_HANDLE_CHUNK_NEVER, nullptr, 0);
+    png_set_keep_unknown_chunks(r.png, PNG_HANDLE_CHUNK_NEVER, SKIPPED_CHUNKS, SKIPPED_CHUNK_COUNT);
     png_read_info(r.png, r.info);
     png_uint_32 w = 0, h = 0;
     int bit_depth = 0, colour_type = 0;
