@@ -36,6 +36,10 @@ constexpr int32_t MAX_PICTURE_SIDE = 4096;
 // for its headers (a PNG or JPEG of that size is far smaller).
 constexpr uint64_t MAX_PICTURE_FILE_BYTES =
     uint64_t{MAX_PICTURE_SIDE} * MAX_PICTURE_SIDE * 4 + (uint64_t{1} << 20);
+// The decoded pictures of one page together hold at most this many pixels (64 MiB):
+// the largest picture, or many of the sizes a page shows. A small file can hold a huge
+// picture of one colour, so without it 64 of them would ask for 4 GiB.
+constexpr int64_t MAX_PAGE_PICTURE_PIXELS = int64_t{MAX_PICTURE_SIDE} * MAX_PICTURE_SIDE;
 
 // bad_size: the header declares a width or height of zero, or none a picture can have.
 enum class PictureResult { decoded, unknown_format, undecodable, too_large, bad_size };

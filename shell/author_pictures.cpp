@@ -89,8 +89,22 @@ const AuthorPictures::Entry& AuthorPictures::entry_for(std::string_view file, ui
         }
         const PictureResult result = decoder_.decode_picture(bytes, e.image);
         e.decoded = result == PictureResult::decoded;
-        if (!e.decoded)
+        if (!e.decoded) {
             sink_.warning(warn_at, "picture file \"" + e.path + "\" " + why_not(result));
+            return e;
+        }
+        const int64_t pixels = int64_t{e.image.width} * e.image.height;
+        if (pixels > MAX_PAGE_PICTURE_PIXELS - decoded_pixels_) {
+            sink_.warning(warn_at, "picture file \"" + e.path + "\" is " +
+                                       std::to_string(e.image.width) + " x " +
+                                       std::to_string(e.image.height) +
+                                       " pixels, more than is left of the page's " +
+                                       std::to_string(MAX_PAGE_PICTURE_PIXELS) + " picture pixels");
+            e.image = DecodedBitmap{};
+            e.decoded = false;
+            return e;
+        }
+        decoded_pixels_ += pixels;
     } catch (const std::bad_alloc&) {
         e.image = DecodedBitmap{};
         sink_.warning(warn_at, "picture file \"" + e.path + "\" needs more memory than is free");

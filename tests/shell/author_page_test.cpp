@@ -2,6 +2,7 @@
 // and the clip, and a file that cannot be read stopping the viewer before any window.
 #include "app_harness.h"
 #include "author_files.h"
+#include "content/warning_report.h"
 #include "fake_clip_decoder.h"
 #include "platform/files/std_file_access.h"
 #include "render/frame.h"
@@ -9,6 +10,7 @@
 #include "resources/bitmaps/picture_decoder.h"
 #include "resources/resource_table.h"
 #include "shell/app.h"
+#include "shell/author_pictures.h"
 #include "shell/page_file.h"
 
 #include <gtest/gtest.h>
@@ -343,6 +345,48 @@ TEST_F(AuthorPage, APictureThatCannotBeShownStaysBlackWithOneWarning) {
         }
         if (!c.bytes.empty()) folder.remove(c.path);
     }
+}
+
+// Sizes as the file's text says them ("W H"): pictures of any size without writing them.
+class SizeDecoder final : public PictureDecoder {
+  public:
+    PictureResult decode_picture(std::span<const uint8_t> bytes, DecodedBitmap& out) override {
+        const std::string text(bytes.begin(), bytes.end());
+        const std::size_t space = text.find(' ');
+        out.width = std::stoi(text.substr(0, space));
+        out.height = std::stoi(text.substr(space + 1));
+        out.pixels.assign(static_cast<std::size_t>(out.width) * out.height, PICTURE_COLOUR);
+        return PictureResult::decoded;
+    }
+};
+
+// The decoded pictures of a page share one budget: one that would pass it is refused
+// with a warning and stays black, and a smaller one after it still fits.
+TEST(AuthorPictures, DecodedPicturesShareOneBudget) {
+    AuthorFolder folder;
+    folder.write("a.pic", "4096 4000");
+    folder.write("b.pic", "4096 200");
+    folder.write("c.pic", "16 8");
+    const std::string text = "<BITMAP a>a.pic,1,1</BITMAP><BITMAP b>b.pic,1,1</BITMAP>"
+                             "<BITMAP c>c.pic,1,1</BITMAP>";
+    auto pub = std::make_unique<Publication>();
+    load_publication(*pub, {reinterpret_cast<const uint8_t*>(text.data()), text.size()});
+    StdFileAccess files;
+    SizeDecoder decoder;
+    EmbeddedBitmaps fallback;
+    CollectingSink sink;
+    AuthorPictures pictures(*pub, page_folder(folder.path("page.txt")), files, decoder, fallback,
+                            sink);
+    BitmapImage image;
+    EXPECT_TRUE(pictures.load_bitmap("a", image));
+    EXPECT_FALSE(pictures.load_bitmap("b", image));
+    ASSERT_TRUE(pictures.load_bitmap("c", image));
+    EXPECT_EQ(image.width, 16);
+    ASSERT_EQ(sink.warnings.size(), 1u);
+    EXPECT_NE(sink.warnings[0].message.find("is 4096 x 200 pixels, more than is left of the "
+                                            "page's 16777216 picture pixels"),
+              std::string::npos)
+        << sink.warnings[0].message;
 }
 
 TEST_F(AuthorPage, EmbeddedBitmapsStandInForTheirMissingFiles) {
