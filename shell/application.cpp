@@ -21,13 +21,19 @@ TickKind tick_kind_of_timer(int32_t timer_id) {
     return timer_id == AUTO_TIMER_ID ? TickKind::automatic : TickKind::cursor;
 }
 
-std::string too_large_page(const PageFile& file) {
-    return file.path + " is " + std::to_string(file.stamp.size) +
-           " bytes, more than the largest publication of " + std::to_string(MAX_PUBLICATION_BYTES) +
-           " bytes (" + std::to_string(MAX_PUBLICATION_BYTES >> 20) + " MiB); not read";
+void say_cannot_read(const std::string& page_path, MessageOut& messages) {
+    messages.say("zembrik: cannot read " + page_path + "\n");
 }
 
 } // namespace
+
+bool page_file_readable(const LaunchOptions& options, FileAccess& files, MessageOut& messages) {
+    if (options.publication_path.empty()) return true;
+    PageFile file;
+    if (read_page_file(files, options.publication_path, file) != PageRead::unreadable) return true;
+    say_cannot_read(options.publication_path, messages);
+    return false;
+}
 
 Application::Application(Port& port, LaunchOptions options, MessageOut* messages)
     : port_(port), options_(std::move(options)),
@@ -41,13 +47,17 @@ bool Application::open_page_file() {
     if (options_.publication_path.empty()) return true;
     const PageRead read = read_page_file(port_.files(), options_.publication_path, page_file_);
     if (read == PageRead::unreadable) {
-        messages_.say("zembrik: cannot read " + options_.publication_path + "\n");
+        say_cannot_read(options_.publication_path, messages_);
         return false;
     }
-    if (read == PageRead::too_large) {
-        messages_.say("zembrik: " + too_large_page(page_file_) + "\n");
-        return false;
-    }
+    // Not read at all; shown as bare paper, as the loader shows a text that large, and
+    // watched, so a save that brings it within the limit shows.
+    if (read == PageRead::too_large)
+        messages_.say(
+            "zembrik: " + page_file_.path + " is " + std::to_string(page_file_.stamp.size) +
+            " bytes, more than the largest publication of " +
+            std::to_string(MAX_PUBLICATION_BYTES) + " bytes (" +
+            std::to_string(MAX_PUBLICATION_BYTES >> 20) + " MiB); not read, showing bare paper\n");
     // Caught in the middle of a save: shown as read, and reloaded once the save ends.
     if (read == PageRead::changing) page_file_.stamp = FileStamp{};
     return true;
@@ -55,14 +65,26 @@ bool Application::open_page_file() {
 
 void Application::make_author_images(CollectingSink& sink) {
     AuthorPictures pictures(scene.publication, page_folder(page_file_.path), port_.files(),
-                            port_.picture_decoder(), port_.bitmaps(), sink);
+                            port_.picture_decoder(), port_.bitmaps(), sink,
+                            std::move(shown_pictures_));
     set_up_images(scene, pictures, &sink);
+    shown_pictures_ = pictures.take_shown();
     std::vector<StampedPath> watched{{page_file_.path, page_file_.stamp}};
     for (StampedPath& p : pictures.files_read())
         watched.push_back(std::move(p));
     watch_files(reload, watched);
     messages_.say(warning_lines(page_file_.path, scene.publication.text(), sink.warnings));
     say_page_past_end();
+}
+
+void Application::say_clip_not_played() {
+    if (video.has_stream) return;
+    // Without a clip named or found anywhere the inset stays black, as it always has.
+    const bool exists = port_.files().file_stamp(video.file_name).exists;
+    if (!exists && !options_.clip_named) return;
+    messages_.say(std::string("zembrik: cannot play the clip ") + video.file_name + ": " +
+                  why_clip_not_played(exists, port_.clip_decoder().open_failure()) +
+                  "; the video inset stays black\n");
 }
 
 void Application::say_page_past_end() {
@@ -91,8 +113,11 @@ void Application::reload_page() {
     PageFile file;
     const PageRead read = read_page_file(port_.files(), page_file_.path, file);
     if (read == PageRead::too_large) {
+        // Not read: the loader would show empty paper for it, the page shown is better.
         if (reload_failed(reload))
-            messages_.say("zembrik: " + too_large_page(file) + "; keeping the last good page\n");
+            messages_.say(
+                "zembrik: " + page_file_.path + " is larger than the largest publication, " +
+                std::to_string(MAX_PUBLICATION_BYTES) + " bytes; keeping the last good page\n");
         return;
     }
     if (read != PageRead::read) {
@@ -142,6 +167,7 @@ void Application::start_up() {
     start_video(video);
     if (!options_.clip_path.empty()) video.file_name = options_.clip_path.c_str();
     open_video(video, port_.clip_decoder());
+    say_clip_not_played();
 
     if (page_file_.path.empty()) {
         set_up_images(scene, port_.bitmaps());

@@ -150,8 +150,9 @@ TEST_F(AuthorPage, AnUnreadablePageStopsBeforeAnyWindow) {
     }
 }
 
-// A page past the largest publication is refused on its size, before a byte is read,
-// with the size and the limit; one at the limit is read (here all zeros: an empty page).
+// A page past the largest publication is not read, on its size alone, and shows as bare
+// paper with the size and the limit said; one at the limit is read (here all zeros: an
+// empty page).
 TEST_F(AuthorPage, APageLargerThanTheLargestPublicationIsNotRead) {
     const struct {
         std::uintmax_t size;
@@ -165,22 +166,17 @@ TEST_F(AuthorPage, APageLargerThanTheLargestPublicationIsNotRead) {
         SCOPED_TRACE(c.size);
         folder.write("page.txt", "");
         std::filesystem::resize_file(folder.path("page.txt"), c.size); // sparse
-        HeadlessConfig config;
-        config.files = &files;
-        HeadlessPort port(config);
-        ListMessages messages;
         files.read.clear();
-        auto app = std::make_unique<Application>(port, page(), &messages);
-        EXPECT_EQ(app->open_page_file(), !c.refused);
+        const Outcome r = run(page(), [](HeadlessPort&, Application& app) {
+            EXPECT_EQ(app.scene.publication.text_length, 0u);
+        });
+        EXPECT_EQ(r.code, 0);
         EXPECT_EQ(files.reads_of(folder.path("page.txt")), c.refused ? 0u : 1u);
-        if (c.refused) {
-            EXPECT_EQ(messages.text, "zembrik: " + folder.path("page.txt") + " is " +
-                                         std::to_string(c.size) +
-                                         " bytes, more than the largest publication of "
-                                         "4194304 bytes (4 MiB); not read\n");
-        } else {
-            EXPECT_EQ(messages.text, "");
-        }
+        const std::string said = "zembrik: " + folder.path("page.txt") + " is " +
+                                 std::to_string(c.size) +
+                                 " bytes, more than the largest publication of 4194304 bytes "
+                                 "(4 MiB); not read, showing bare paper\n";
+        EXPECT_EQ(r.messages.find(said) != std::string::npos, c.refused) << r.messages;
     }
 }
 

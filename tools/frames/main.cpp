@@ -9,6 +9,7 @@
 #include "resources/bitmaps/embedded_bitmaps.h"
 #include "resources/bitmaps/picture_decoder.h"
 #include "resources/resource_table.h"
+#include "shell/app.h"
 #include "shell/author_pictures.h"
 #include "shell/clip_lookup.h"
 #include "shell/page_file.h"
@@ -60,15 +61,17 @@ int run(const FrameOptions& o) {
     std::span<const uint8_t> publication = embedded_publication();
     StdFileAccess files;
     if (!path.empty()) {
-        if (files.file_stamp(path.c_str()).size > MAX_PUBLICATION_BYTES) {
+        const FileStamp stamp = files.file_stamp(path.c_str());
+        if (stamp.exists && stamp.size > MAX_PUBLICATION_BYTES) {
+            // Not read; bare paper, as the loader shows a text that large.
             std::fprintf(stderr,
-                         "zembrik-frames: %s is larger than the largest publication (%u MiB)\n",
-                         path.c_str(), MAX_PUBLICATION_BYTES >> 20);
-            return 1;
-        }
-        if (!files.read_file(path.c_str(), MAX_PUBLICATION_BYTES, publication_bytes)) {
+                         "zembrik-frames: %s is %llu bytes, more than the largest publication "
+                         "of %u bytes (%u MiB); not read, showing bare paper\n",
+                         path.c_str(), static_cast<unsigned long long>(stamp.size),
+                         MAX_PUBLICATION_BYTES, MAX_PUBLICATION_BYTES >> 20);
+        } else if (!files.read_file(path.c_str(), MAX_PUBLICATION_BYTES, publication_bytes)) {
             std::fprintf(stderr, "zembrik-frames: cannot read %s\n", path.c_str());
-            return 1;
+            return EXIT_UNREADABLE_PAGE;
         }
         publication = publication_bytes;
     }

@@ -1,12 +1,23 @@
 // zembrik-inspect [--strict] [FILE]: loads FILE, or the embedded publication, through
-// the viewer's own loader and prints what it read as one JSON document.
+// the viewer's own loader and prints what it read as one JSON document; the warnings
+// are the viewer's, its pictures included.
 #include "content/publication.h"
+#include "content/warning_report.h"
+#include "platform/files/std_file_access.h"
+#include "render/page_composition.h"
+#include "render/scene.h"
+#include "render/scene_setup.h"
+#include "resources/bitmaps/embedded_bitmaps.h"
+#include "resources/bitmaps/picture_decoder.h"
 #include "resources/resource_table.h"
+#include "shell/author_pictures.h"
 #include "shell/command_line.h"
+#include "shell/page_file.h"
 #include "tools/inspect/inspect_json.h"
 
 #include <algorithm>
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -30,6 +41,26 @@ ReadResult read_file(const char* path, std::vector<uint8_t>& bytes) {
     if (!ok) return ReadResult::unreadable;
     return bytes.size() > zembrik::MAX_PUBLICATION_BYTES ? ReadResult::too_large
                                                          : ReadResult::whole;
+}
+
+// Makes the image surfaces of every page that has images, from the page file's own
+// pictures: each picture the viewer would leave black is reported once.
+void check_pictures(zembrik::Scene& scene, const std::string& page_path,
+                    zembrik::DiagnosticSink& sink) {
+    zembrik::StdFileAccess files;
+    zembrik::FilePictureDecoder decoder;
+    zembrik::EmbeddedBitmaps embedded;
+    zembrik::AuthorPictures pictures(scene.publication, zembrik::page_folder(page_path), files,
+                                     decoder, embedded, sink);
+    const zembrik::ElementTable& images = scene.publication.table(zembrik::IMAGE_TABLE);
+    std::vector<bool> done(65536, false); // pages are kept in 16 bits
+    for (uint32_t i = 0; i < images.count; ++i) {
+        const uint16_t page = images.record<zembrik::ImageRecord>(i).page;
+        if (done[page]) continue;
+        done[page] = true;
+        zembrik::create_image_surfaces(scene, page, pictures);
+        zembrik::release_image_surfaces(scene);
+    }
 }
 
 } // namespace
@@ -80,9 +111,13 @@ int main(int argc, char** argv) {
         resource = bytes;
     }
 
-    zembrik::Publication pub;
+    // Loaded as the viewer loads it, and every page's pictures looked for as the viewer
+    // looks for them, so the warnings are the viewer's.
+    auto scene = std::make_unique<zembrik::Scene>();
     zembrik::CollectingSink sink;
-    zembrik::load_publication(pub, resource, &sink);
+    zembrik::set_up_page(*scene, resource, &sink);
+    if (path) check_pictures(*scene, file, sink);
+    const zembrik::Publication& pub = scene->publication;
 
     const std::string warnings = zembrik::warning_lines(name, pub.text(), sink.warnings);
     std::fwrite(warnings.data(), 1, warnings.size(), stderr);
