@@ -803,12 +803,12 @@ def case_close(args):
 PUBLICATION = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "resources",
                            "PubContent.txt")
 LARGE_IMAGES = 60
-PICTURE_FILE_BYTES = 1 << 30
+PICTURE_FILE_BYTES = (4 << 30) + 10  # past 32 bits: a 32-bit size would read as 10
 
 
 def write_hostile_page(s):
     """The built-in publication as a page file, with 60 images of 4096 x 4096 pixels each
-    (4 GiB of surfaces) and a picture file of 1 GiB (sparse) beside it."""
+    (4 GiB of surfaces) and a picture file of 4 GiB (sparse) beside it."""
     work = s.work
     with open(PUBLICATION, "rb") as f:
         text = f.read()
@@ -823,7 +823,7 @@ def write_hostile_page(s):
 
 
 def case_hostile(args):
-    """A page asking for gigabytes of image surfaces and naming a 1 GiB picture: the
+    """A page asking for gigabytes of image surfaces and naming a 4 GiB picture: the
     viewer starts, says why each is refused, and ends with exit code 0 when closed."""
     with Session(args, 1024, 768, prepare=write_hostile_page) as s:
         shot = s.first
@@ -842,7 +842,7 @@ def case_hostile(args):
         check(refused == LARGE_IMAGES, "%d images refused, not %d:\n%s"
               % (refused, LARGE_IMAGES, log))
         check("is %d bytes, more than the largest picture file" % PICTURE_FILE_BYTES in log,
-              "no warning for the 1 GiB picture file:\n" + log)
+              "no warning for the 4 GiB picture file:\n" + log)
 
 
 CASES = {"start": case_start, "hostile": case_hostile, "turn": case_turn, "thumb": case_thumb, "auto": case_auto,

@@ -157,11 +157,17 @@ TEST_F(AuthorPage, APageLargerThanTheLargestPublicationIsNotRead) {
     const struct {
         std::uintmax_t size;
         bool refused;
-    } cases[] = {{MAX_PUBLICATION_BYTES, false},
-                 {MAX_PUBLICATION_BYTES + 1, true},
-                 {std::uintmax_t{2} << 30, true},
-                 // Past 32 bits: a size kept in 32 bits would read as 10.
-                 {(std::uintmax_t{4} << 30) + 10, true}};
+    } cases[] = {
+        {MAX_PUBLICATION_BYTES, false},
+        {MAX_PUBLICATION_BYTES + 1, true},
+#if !defined(_WIN32)
+        // Under Wine a file grown this way takes its whole size on disk; the
+        // Windows program meets files this large in the end-to-end case.
+        {std::uintmax_t{2} << 30, true},
+        // Past 32 bits: a size kept in 32 bits would read as 10.
+        {(std::uintmax_t{4} << 30) + 10, true},
+#endif
+    };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.size);
         folder.write("page.txt", "");
@@ -304,9 +310,11 @@ TEST_F(AuthorPage, APictureThatCannotBeShownStaysBlackWithOneWarning) {
         {"undecodable under an embedded key", "ski.png", cut_png(), "cannot be decoded", "SKI"},
         {"no height at all", "flat.bmp", bmp_of_height(0x80000000u),
          "declares an impossible width or height"},
+#if !defined(_WIN32) // under Wine the file would take its whole size on disk
         {"a 1 GiB file", "huge.bmp", bmp_of_height(8),
          "is 1073741824 bytes, more than the largest picture file of 68157440; not read", "pic",
          std::uintmax_t{1} << 30},
+#endif
         {"one byte past the limit", "over.bmp", bmp_of_height(8),
          "more than the largest picture file", "pic", MAX_PICTURE_FILE_BYTES + 1},
     };

@@ -113,10 +113,16 @@ TEST_F(StdFileAccessTest, RefusesAFileLargerThanTheLimitUnread) {
     const struct {
         uint64_t size;
         bool read;
-    } cases[] = {{LIMIT, true},
-                 {LIMIT + 1, false},
-                 {uint64_t{1} << 30, false},
-                 {(uint64_t{4} << 30) + 10, false}}; // past 32 bits: not read as 10
+    } cases[] = {
+        {LIMIT, true},
+        {LIMIT + 1, false},
+#if !defined(_WIN32)
+        // Under Wine a file grown this way takes its whole size on disk; the
+        // Windows program meets files this large in the end-to-end case.
+        {uint64_t{1} << 30, false},
+        {(uint64_t{4} << 30) + 10, false}, // past 32 bits: not read as 10
+#endif
+    };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.size);
         const fs::path file = folder_ / "big.bin";
