@@ -11,6 +11,8 @@
 #include <QRegion>
 #include <QWindow>
 
+#include <utility>
+
 namespace zembrik::qt {
 
 OverlayWindow::OverlayWindow(EventLink& link, const QImage& first_picture,
