@@ -310,13 +310,13 @@ TEST_F(AuthorPage, APictureThatCannotBeShownStaysBlackWithOneWarning) {
         {"undecodable under an embedded key", "ski.png", cut_png(), "cannot be decoded", "SKI"},
         {"no height at all", "flat.bmp", bmp_of_height(0x80000000u),
          "declares an impossible width or height"},
-#if !defined(_WIN32) // under Wine the file would take its whole size on disk
+#if !defined(_WIN32) // under Wine the files would take their whole size on disk
         {"a 1 GiB file", "huge.bmp", bmp_of_height(8),
          "is 1073741824 bytes, more than the largest picture file of 68157440; not read", "pic",
          std::uintmax_t{1} << 30},
-#endif
         {"one byte past the limit", "over.bmp", bmp_of_height(8),
          "more than the largest picture file", "pic", MAX_PICTURE_FILE_BYTES + 1},
+#endif
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
