@@ -1,7 +1,6 @@
 # Header-only libraries from the host's Debian packages, for native and cross builds alike.
 # Each target adds only its library's own folder, so a cross compiler that reads them never
-# sees the host's other headers in /usr/include. (stb's zembrik_stb sits beside its decoder
-# in resources/bitmaps.)
+# sees the host's other headers in /usr/include.
 
 # CLI11 (libcli11-dev): option parsing for the programs, as <CLI/CLI.hpp>. Its headers
 # sit directly in /usr/include/CLI, so a folder in the build tree holds just a link to it.
@@ -14,3 +13,23 @@ file(MAKE_DIRECTORY ${zembrik_cli11_include})
 file(CREATE_LINK ${ZEMBRIK_CLI11_DIR}/CLI ${zembrik_cli11_include}/CLI SYMBOLIC)
 add_library(zembrik_cli11 INTERFACE)
 target_include_directories(zembrik_cli11 SYSTEM INTERFACE ${zembrik_cli11_include})
+
+# stb_image_write (libstb-dev), header-only: the tests encode their picture files with
+# it. Only its include folder is added, as a system folder that keeps its warnings out.
+find_path(ZEMBRIK_STB_INCLUDE_DIR stb_image_write.h PATHS /usr/include PATH_SUFFIXES stb
+          NO_CMAKE_FIND_ROOT_PATH REQUIRED)
+add_library(zembrik_stb INTERFACE)
+target_include_directories(zembrik_stb SYSTEM INTERFACE ${ZEMBRIK_STB_INCLUDE_DIR})
+
+# The author's pictures: libpng and libjpeg-turbo, as zembrik_libpng and zembrik_libjpeg.
+# Debian's packages on Linux; for the Windows program, built from Debian's sources.
+if(WIN32)
+    include(${CMAKE_CURRENT_LIST_DIR}/WindowsLibraries.cmake)
+else()
+    find_package(PNG REQUIRED)  # libpng-dev
+    find_package(JPEG REQUIRED) # libjpeg62-turbo-dev
+    add_library(zembrik_libpng INTERFACE)
+    target_link_libraries(zembrik_libpng INTERFACE PNG::PNG)
+    add_library(zembrik_libjpeg INTERFACE)
+    target_link_libraries(zembrik_libjpeg INTERFACE JPEG::JPEG)
+endif()

@@ -11,8 +11,31 @@ set(zip_readme ${CMAKE_BINARY_DIR}/windows-zip-readme.txt)
 configure_file(${PROJECT_SOURCE_DIR}/docs/windows-zip-readme.txt ${zip_readme} @ONLY
                NEWLINE_STYLE CRLF)
 set(zip_licences ${CMAKE_BINARY_DIR}/windows-zip-licences.txt)
-configure_file(${PROJECT_SOURCE_DIR}/docs/windows-zip-licences.txt ${zip_licences} @ONLY
-               NEWLINE_STYLE CRLF)
+# Our own notices, then each library's as its source gives it (cmake/WindowsLibraries.cmake).
+file(READ ${PROJECT_SOURCE_DIR}/docs/windows-zip-licences.txt licences)
+string(CONFIGURE "${licences}" licences @ONLY)
+get_property(notices GLOBAL PROPERTY ZEMBRIK_WINDOWS_NOTICES)
+set(noticed "")
+foreach(entry ${notices})
+    string(REPLACE "|" ";" entry "${entry}")
+    list(GET entry 0 name)
+    list(GET entry 1 file)
+    file(READ ${file} text)
+    if(NOT name IN_LIST noticed)
+        string(LENGTH "${name}" length)
+        string(REPEAT "-" ${length} rule)
+        string(APPEND licences "\n\n${name}\n${rule}\n")
+        list(APPEND noticed "${name}")
+    endif()
+    string(APPEND licences "\n${text}")
+endforeach()
+string(REPLACE "\r\n" "\n" licences "${licences}")
+string(REPLACE "\n" "\r\n" licences "${licences}")
+# Written only when it changed, so the zip is not made again for nothing.
+file(WRITE ${zip_licences}.new "${licences}")
+configure_file(${zip_licences}.new ${zip_licences} COPYONLY)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
+                                       ${PROJECT_SOURCE_DIR}/docs/windows-zip-licences.txt)
 
 set(zip_files globe.avi LICENCES.txt README.txt)
 set(ZEMBRIK_WINDOWS_ZIP_PACK ${Python3_EXECUTABLE} ${CMAKE_CURRENT_LIST_DIR}/pack_zip.py CACHE

@@ -27,8 +27,10 @@ class FileAccess {
   public:
     // Allocates nothing: it is called from the tick.
     virtual FileStamp file_stamp(const char* path) = 0;
-    // The whole file; false, out empty, when it is not a readable regular file.
-    virtual bool read_file(const char* path, std::vector<uint8_t>& out) = 0;
+    // The whole file; false, out empty, when it is not a readable regular file or holds
+    // more than max_bytes. Its size is checked before the first byte is read, and the
+    // read stops past max_bytes should the file grow meanwhile.
+    virtual bool read_file(const char* path, uint64_t max_bytes, std::vector<uint8_t>& out) = 0;
 
   protected:
     ~FileAccess() = default;

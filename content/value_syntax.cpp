@@ -78,14 +78,14 @@ constexpr std::array<ColourName, 22> COLOUR_NAMES{{
     {"Yellow", 0x00FFFF},   {"White", 0xFFFFFF},
 }};
 
+} // namespace
+
 int hex_digit(char c) {
     if (c >= '0' && c <= '9') return c - '0';
     if (c >= 'a' && c <= 'f') return c - 'a' + 10;
     if (c >= 'A' && c <= 'F') return c - 'A' + 10;
     return -1;
 }
-
-} // namespace
 
 std::optional<uint32_t> named_colour(std::string_view name, uint32_t paper_colour) {
     if (name == PAPER_COLOUR_NAME) return paper_colour;

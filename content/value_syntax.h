@@ -9,6 +9,9 @@ namespace zembrik {
 
 constexpr uint32_t ELEMENT_DECIMAL_MAX_CHARS = 10;
 
+// 0..15 for a hexadecimal digit of either case, -1 for any other character.
+int hex_digit(char c);
+
 // Every character counts as the digit (c - 48) mod 256; the sum wraps modulo 2^32.
 uint32_t element_decimal(std::string_view field);
 

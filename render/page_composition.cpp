@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
 
 namespace zembrik {
 namespace {
@@ -83,6 +84,35 @@ void build_draw_list(Scene& scene, int32_t page) {
     }
 }
 
+enum class SurfaceRefusal { none, side_too_long, over_budget };
+
+SurfaceRefusal refusal_for(int32_t width, int32_t height, int64_t budget) {
+    if (width <= 0 || height <= 0) return SurfaceRefusal::none; // nothing to make
+    if (width > MAX_IMAGE_SURFACE_SIDE || height > MAX_IMAGE_SURFACE_SIDE)
+        return SurfaceRefusal::side_too_long;
+    if (int64_t{width} * height > budget) return SurfaceRefusal::over_budget;
+    return SurfaceRefusal::none;
+}
+
+// The image is named by its place among the page's images and its rectangle as the
+// mark-up gives it; records keep no offset of their own.
+void warn_refused(DiagnosticSink& sink, const ImageRecord& image, int32_t nth, int32_t width,
+                  int32_t height, SurfaceRefusal refusal) {
+    std::string m = "image " + std::to_string(nth) + " of page " + std::to_string(image.page) +
+                    " (" + std::to_string(static_cast<int16_t>(image.x)) + "," +
+                    std::to_string(static_cast<int16_t>(image.y)) + "," +
+                    std::to_string(static_cast<int16_t>(image.width)) + "," +
+                    std::to_string(static_cast<int16_t>(image.height)) + ") is " +
+                    std::to_string(width) + " x " + std::to_string(height) + " pixels, ";
+    if (refusal == SurfaceRefusal::side_too_long) {
+        m += "more than " + std::to_string(MAX_IMAGE_SURFACE_SIDE) + " a side";
+    } else {
+        m += "more than is left of the page's " + std::to_string(MAX_PAGE_IMAGE_PIXELS) +
+             " image pixels";
+    }
+    sink.warning(image.bitmap_path == NO_REF ? 0 : image.bitmap_path, m + "; not drawn");
+}
+
 } // namespace
 
 BitmapName find_bitmap_name(const Publication& pub, const ImageRecord& image) {
@@ -102,9 +132,11 @@ BitmapName find_bitmap_name(const Publication& pub, const ImageRecord& image) {
     return name;
 }
 
-void create_image_surfaces(Scene& scene, int32_t page, BitmapLibrary& bitmaps) {
+void create_image_surfaces(Scene& scene, int32_t page, BitmapLibrary& bitmaps,
+                           DiagnosticSink* sink) {
     PageComposition& pc = scene.composition;
     pc.image_surface_count = 0;
+    int64_t budget = MAX_PAGE_IMAGE_PIXELS; // what the page's images may still take
     const ElementTable& images = scene.publication().table(IMAGE_TABLE);
     for (uint32_t i = 0; i < images.count; ++i) {
         const ImageRecord& image = images.record<ImageRecord>(i);
@@ -117,12 +149,22 @@ void create_image_surfaces(Scene& scene, int32_t page, BitmapLibrary& bitmaps) {
         int32_t width = 0, height = 0;
         image_size(quad, width, height);
         DrawSurface& surface = pc.image_surfaces[pc.image_surface_count];
-        if (width > MAX_IMAGE_SURFACE_SIDE || height > MAX_IMAGE_SURFACE_SIDE) width = height = 0;
+        const SurfaceRefusal refusal = refusal_for(width, height, budget);
+        if (refusal != SurfaceRefusal::none) {
+            if (sink != nullptr)
+                warn_refused(*sink, image, pc.image_surface_count + 1, width, height, refusal);
+            width = height = 0;
+        }
+        budget -= int64_t{std::max(width, 0)} * std::max(height, 0);
         create_surface(surface, width, height); // a non-positive size gives an empty one
         BitmapImage bitmap;
-        // A missing bitmap leaves the surface as created: black.
-        const BitmapName name = find_bitmap_name(scene.publication(), image);
-        if (!name.empty() && bitmaps.load_bitmap(name.text, bitmap)) copy_top_left(surface, bitmap);
+        // A missing bitmap leaves the surface as created: black. A refused image does
+        // not load its picture at all.
+        if (refusal == SurfaceRefusal::none) {
+            const BitmapName name = find_bitmap_name(scene.publication(), image);
+            if (!name.empty() && bitmaps.load_bitmap(name.text, bitmap))
+                copy_top_left(surface, bitmap);
+        }
         ++pc.image_surface_count;
     }
     pc.first_composition = true;

@@ -1,6 +1,7 @@
 #pragma once
 // The elements of one page: painted once into page_surface, and in every front-facing
 // frame in perspective onto back_buffer.
+#include "content/diagnostics.h"
 #include "content/element_tables.h"
 #include "content/publication.h"
 #include "render/bitmap_library.h"
@@ -20,6 +21,11 @@ constexpr int32_t ELEMENT_IMAGE = 3;
 // rectangles come from the mark-up, and 32767 page units of a large page would ask for
 // gigabytes. Far above any page the program shows (600 x 450).
 constexpr int32_t MAX_IMAGE_SURFACE_SIDE = 4096;
+// All image surfaces of one page together hold at most this many pixels: eight sheets
+// of 600 x 450 (8.2 MiB). A page of sheet-sized pictures fits with room to spare; a
+// small file with 64 huge rectangles would otherwise ask for 4 GiB. An image that does
+// not fit is left undrawn with a warning, and later, smaller ones may still fit.
+constexpr int64_t MAX_PAGE_IMAGE_PIXELS = int64_t{8} * 600 * 450;
 
 struct DrawListEntry {
     uint32_t element = 0; // index of the record in its table
@@ -43,7 +49,9 @@ struct BitmapName {
     bool empty() const { return text[0] == '\0'; }
 };
 
-void create_image_surfaces(Scene& scene, int32_t page, BitmapLibrary& bitmaps);
+// The sink, when given, hears of each image left undrawn for its size.
+void create_image_surfaces(Scene& scene, int32_t page, BitmapLibrary& bitmaps,
+                           DiagnosticSink* sink = nullptr);
 void compose_page(Scene& scene, int32_t page);
 void release_image_surfaces(Scene& scene);
 

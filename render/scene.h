@@ -16,6 +16,7 @@ constexpr int32_t PAGE_SURFACE_WIDTH = 600;
 constexpr int32_t PAGE_SURFACE_HEIGHT = 450;
 
 class BitmapLibrary;
+class DiagnosticSink;
 
 struct Scene {
     Scene() = default;
@@ -51,7 +52,7 @@ struct Scene {
 
   private:
     friend void replace_publication(Scene& scene, Publication&& publication,
-                                    BitmapLibrary& bitmaps);
+                                    BitmapLibrary& bitmaps, DiagnosticSink* sink);
     Publication publication_;
     CurlCurve curl_curve_;
 };
@@ -59,7 +60,9 @@ struct Scene {
 // Makes `publication` the scene's, with what depends on it made afresh: the curl
 // curve for its page size, the image surfaces of the page shown (the old ones
 // released, the new ones loaded from bitmaps) and a first composition, which paints
-// page_surface again. The view stays as it is.
-void replace_publication(Scene& scene, Publication&& publication, BitmapLibrary& bitmaps);
+// page_surface again. The view stays as it is. The sink, when given, hears of images
+// left undrawn for their size.
+void replace_publication(Scene& scene, Publication&& publication, BitmapLibrary& bitmaps,
+                         DiagnosticSink* sink = nullptr);
 
 } // namespace zembrik

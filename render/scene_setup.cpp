@@ -40,18 +40,19 @@ Publication read_page_publication(std::span<const uint8_t> bytes, DiagnosticSink
     return publication;
 }
 
-void replace_publication(Scene& scene, Publication&& publication, BitmapLibrary& bitmaps) {
+void replace_publication(Scene& scene, Publication&& publication, BitmapLibrary& bitmaps,
+                         DiagnosticSink* sink) {
     release_image_surfaces(scene);
     scene.publication_ = std::move(publication);
     make_curl_curve(scene.curl_curve_, scene.page_size());
-    create_image_surfaces(scene, scene.page, bitmaps);
+    create_image_surfaces(scene, scene.page, bitmaps, sink);
 }
 
 void set_up_scene(Scene& scene, std::span<const uint8_t> publication, BitmapLibrary& bitmaps,
                   DiagnosticSink* sink) {
     set_up_overlay(scene, scene.overlay_width, scene.overlay_height);
     set_up_page(scene);
-    replace_publication(scene, read_page_publication(publication, sink), bitmaps);
+    replace_publication(scene, read_page_publication(publication, sink), bitmaps, sink);
 }
 
 void reset_back_buffer(Scene& scene) {

@@ -33,16 +33,25 @@ same_pixels() {
 }
 
 # frames NAME ARGS...: one run on each target, from its build folder (where globe.avi is),
-# writing NAME.png; an argument @dir becomes the folder NAME/ for --out-dir's frames.
+# writing NAME.png; an argument @dir becomes the folder NAME/ for --out-dir's frames, and
+# @file:PATH the file PATH as each target names it.
 frames() {
     local name=$1
     shift
-    local args=("$@") l=$work/linux/$name w=$work/windows/$name wp
+    local l=$work/linux/$name w=$work/windows/$name wp a
     wp=$(windows_path "$w")
-    (cd "$linux" && "$linux/tools/frames/zembrik-frames" "${args[@]/#@dir/$l}" "$l.png") ||
+    local linux_args=() windows_args=()
+    for a in "$@"; do
+        case $a in
+        @dir) linux_args+=("$l") windows_args+=("$wp") ;;
+        @file:*) linux_args+=("${a#@file:}") windows_args+=("$(windows_path "${a#@file:}")") ;;
+        *) linux_args+=("$a") windows_args+=("$a") ;;
+        esac
+    done
+    (cd "$linux" && "$linux/tools/frames/zembrik-frames" "${linux_args[@]}" "$l.png") ||
         { fail "$name: the Linux run failed"; return; }
     (cd "$windows" && "${wine_run[@]}" "$windows/tools/frames/zembrik-frames.exe" \
-        "${args[@]/#@dir/$wp}" "$wp.png") || { fail "$name: the Windows run failed"; return; }
+        "${windows_args[@]}" "$wp.png") || { fail "$name: the Windows run failed"; return; }
     same_pixels "$l.png" "$w.png" || fail "$name: final frame"
     if [ -d "$l" ]; then
         local count=0
@@ -72,6 +81,24 @@ frames back_turned --spin 2.5 --turn 16000 --side 2
 frames near --distance 700 --roll 0.2
 frames far_tilted --distance 4000 --tilt 0.9 --spin -0.7
 frames colours --desktop '#808040' --video '#ff0000' --turn 5000 --side 2
+echo "== an author's page with a picture of every kind the decoders read"
+pictures=$work/pictures
+mkdir -p "$pictures"
+seeds=$root/fuzz/seeds/fuzz_picture
+page=$pictures/page.txt
+printf '<PAGES>1</PAGES>\r\n<SIZE>600,450</SIZE>\r\n' >"$page"
+column=0
+for picture in "$root/docs/example/pictures/hills.png" "$seeds/baseline.jpg" \
+    "$seeds/progressive.jpg" "$seeds/grey.jpg" "$seeds/rgb.png" "$seeds/deep.png" \
+    "$seeds/interlaced_alpha.png" "$seeds/grey_palette.png" "$seeds/rgb24.bmp" \
+    "$seeds/palette8.bmp"; do
+    cp "$picture" "$pictures/"
+    key=p$column
+    printf '<BITMAP %s>%s,1,1</BITMAP>\r\n<IMAGE %s>1,%d,%d,300,300,0,NO</IMAGE>\r\n' "$key" \
+        "$(basename "$picture")" "$key" $((column % 3 * 330)) $((column / 3 * 250)) >>"$page"
+    column=$((column + 1))
+done
+frames pictures --publication "@file:$page"
 echo "== sessions (the clip playing)"
 frames session_video --ticks 30 --out-dir @dir
 frames session_auto --auto --ticks 64 --out-dir @dir

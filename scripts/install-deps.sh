@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
     build-essential cmake ninja-build pkg-config clang libclang-rt-14-dev clang-format-14
     libgtest-dev libgmock-dev libbenchmark-dev
-    libpng-dev libpixman-1-dev
+    libpng-dev libjpeg62-turbo-dev libpixman-1-dev
     libavformat-dev libavcodec-dev libswscale-dev libavutil-dev
     qt6-base-dev libgl-dev libxcb1-dev
     xvfb xdotool imagemagick x11-utils fonts-dejavu-core
@@ -16,6 +16,7 @@ packages=(
     # The 32-bit Windows program: MinGW-w64 (windres from binutils), GoogleTest's
     # sources, and Wine with its 32-bit half to run it all.
     g++-mingw-w64-i686 g++-mingw-w64-i686-posix mingw-w64-i686-dev binutils-mingw-w64-i686
+    libz-mingw-w64-dev
     googletest
     wine wine32:i386
     # Wine's own fonts (Marlett draws the window captions' buttons); only recommended.
@@ -27,11 +28,21 @@ if [ "$(id -u)" -ne 0 ]; then
     as_root=(sudo)
 fi
 
+# Libraries Debian packages for Linux but not for MinGW: the Windows build compiles them
+# from Debian's source packages, unpacked here (cmake/WindowsLibraries.cmake builds
+# them). One line per library; the Debian source package's name is the key.
+source_packages=(libpng1.6 libjpeg-turbo)
+source_cache=${ZEMBRIK_DEB_SOURCES:-/var/cache/zembrik/deb-sources}
+
 missing=()
 for p in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
 done
-if [ ${#missing[@]} -eq 0 ]; then
+missing_sources=()
+for p in "${source_packages[@]}"; do
+    compgen -G "$source_cache/$p-*/" >/dev/null || missing_sources+=("$p")
+done
+if [ ${#missing[@]} -eq 0 ] && [ ${#missing_sources[@]} -eq 0 ]; then
     exit 0
 fi
 export DEBIAN_FRONTEND=noninteractive
@@ -39,5 +50,40 @@ export DEBIAN_FRONTEND=noninteractive
 if ! dpkg --print-foreign-architectures | grep -qx i386; then
     "${as_root[@]}" dpkg --add-architecture i386
 fi
+# Source packages come from the same archive as the binary ones.
+src_list=/etc/apt/sources.list.d/zembrik-deb-src.sources
+if [ ${#missing_sources[@]} -gt 0 ] && [ ! -f "$src_list" ]; then
+    "${as_root[@]}" tee "$src_list" >/dev/null <<'SOURCES'
+Types: deb-src
+URIs: http://deb.debian.org/debian
+Suites: bookworm bookworm-updates
+Components: main
+Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg
+
+Types: deb-src
+URIs: http://deb.debian.org/debian-security
+Suites: bookworm-security
+Components: main
+Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg
+SOURCES
+fi
 "${as_root[@]}" apt-get update -q
-"${as_root[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"
+if [ ${#missing[@]} -gt 0 ]; then
+    "${as_root[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"
+fi
+if [ ${#missing_sources[@]} -gt 0 ]; then
+    "${as_root[@]}" mkdir -p "$source_cache"
+    # Unpacked with Debian's patches applied (dpkg-source, from dpkg-dev above). The
+    # newest version first; a mirror may index a security update's source that it does
+    # not hold, so an older one of the same release is taken then.
+    for p in "${missing_sources[@]}"; do
+        fetched=false
+        for v in $(apt-cache showsrc "$p" | sed -n 's/^Version: //p' | sort -rV); do
+            if (cd "$source_cache" && "${as_root[@]}" apt-get source -q "$p=$v"); then
+                fetched=true
+                break
+            fi
+        done
+        $fetched || { echo "install-deps: no source package $p could be fetched" >&2; exit 1; }
+    done
+fi

@@ -33,6 +33,9 @@ ctest --preset asan -j "$jobs"
 cmake --preset fuzz
 cmake --build --preset fuzz -j "$jobs"
 shopt -s nullglob
+# Each fuzzer runs fuzz_seconds: with the six of them (publication, raster, clip,
+# picture, DIB, command lines) and the default 60 s, six minutes of the CI budget.
+fuzzers=0
 for fuzzer in build/fuzz/fuzz/*/fuzz_*; do
     [ -x "$fuzzer" ] || continue
     name=$(basename "$fuzzer")
@@ -41,6 +44,9 @@ for fuzzer in build/fuzz/fuzz/*/fuzz_*; do
     seeds=()
     [ -d "fuzz/seeds/$name" ] && seeds=("fuzz/seeds/$name")
     echo "== $name for ${fuzz_seconds}s"
-    "$fuzzer" -seed="$fuzz_seed" -max_total_time="$fuzz_seconds" -print_final_stats=1 "$corpus" "${seeds[@]}"
+    # One allocation past 512 MB is a finding: no outside input may ask for that much.
+    "$fuzzer" -seed="$fuzz_seed" -max_total_time="$fuzz_seconds" -malloc_limit_mb=512 \
+        -print_final_stats=1 "$corpus" "${seeds[@]}"
+    fuzzers=$((fuzzers + 1))
 done
-echo "fuzzers: no finding"
+echo "fuzzers: no finding ($fuzzers fuzzers, $((fuzzers * fuzz_seconds)) s in all)"

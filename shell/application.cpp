@@ -1,6 +1,5 @@
 #include "shell/application.h"
 
-#include "content/loader.h"
 #include "render/page_composition.h"
 #include "render/scene_setup.h"
 #include "shell/app.h"
@@ -51,6 +50,14 @@ bool Application::open_page_file() {
         say_cannot_read(options_.publication_path, messages_);
         return false;
     }
+    // Not read at all; shown as bare paper, as the loader shows a text that large, and
+    // watched, so a save that brings it within the limit shows.
+    if (read == PageRead::too_large)
+        messages_.say(
+            "zembrik: " + page_file_.path + " is " + std::to_string(page_file_.stamp.size) +
+            " bytes, more than the largest publication of " +
+            std::to_string(MAX_PUBLICATION_BYTES) + " bytes (" +
+            std::to_string(MAX_PUBLICATION_BYTES >> 20) + " MiB); not read, showing bare paper\n");
     // Caught in the middle of a save: shown as read, and reloaded once the save ends.
     if (read == PageRead::changing) page_file_.stamp = FileStamp{};
     return true;
@@ -60,7 +67,7 @@ void Application::show_author_publication(Publication&& publication, CollectingS
     AuthorPictures pictures(scene.publication(), page_folder(page_file_.path), port_.files(),
                             port_.picture_decoder(), port_.bitmaps(), sink,
                             std::move(shown_pictures_));
-    replace_publication(scene, std::move(publication), pictures);
+    replace_publication(scene, std::move(publication), pictures, &sink);
     shown_pictures_ = pictures.take_shown();
     std::vector<StampedPath> watched{{page_file_.path, page_file_.stamp}};
     for (StampedPath& p : pictures.files_read())
@@ -105,6 +112,14 @@ void Application::poll_page(uint32_t time_ms) {
 void Application::reload_page() {
     PageFile file;
     const PageRead read = read_page_file(port_.files(), page_file_.path, file);
+    if (read == PageRead::too_large) {
+        // Not read: the loader would show empty paper for it, the page shown is better.
+        if (reload_failed(reload))
+            messages_.say(
+                "zembrik: " + page_file_.path + " is larger than the largest publication, " +
+                std::to_string(MAX_PUBLICATION_BYTES) + " bytes; keeping the last good page\n");
+        return;
+    }
     if (read != PageRead::read) {
         if (read == PageRead::changing) reload.attempted = false; // try again next poll
         if (reload_failed(reload)) {
@@ -113,14 +128,6 @@ void Application::reload_page() {
                 page_file_.path + (read == PageRead::changing ? " is still being written" : "") +
                 "; keeping the last good page\n");
         }
-        return;
-    }
-    if (publication_text_length(file.bytes) > MAX_PUBLICATION_BYTES) {
-        // The loader would show empty paper for it: the page shown is the better one.
-        if (reload_failed(reload))
-            messages_.say(
-                "zembrik: " + page_file_.path + " is larger than the largest publication, " +
-                std::to_string(MAX_PUBLICATION_BYTES) + " bytes; keeping the last good page\n");
         return;
     }
     page_file_ = std::move(file);

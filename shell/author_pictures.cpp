@@ -3,6 +3,7 @@
 #include "shell/page_file.h"
 
 #include <algorithm>
+#include <new>
 
 namespace zembrik {
 
@@ -18,6 +19,8 @@ std::string why_not(PictureResult result) {
         return "cannot be decoded";
     case PictureResult::too_large:
         return "is larger than " + std::to_string(MAX_PICTURE_SIDE) + " pixels a side";
+    case PictureResult::bad_size:
+        return "declares an impossible width or height";
     }
     return "is decoded";
 }
@@ -76,14 +79,44 @@ const AuthorPictures::Entry& AuthorPictures::entry_for(std::string_view file, ui
             sink_.warning(warn_at, cannot_read);
         return e;
     }
-    if (!files_.read_file(e.path.c_str(), bytes)) {
-        keep_last_shown(e, warn_at, cannot_read);
+    if (e.stamp.size > MAX_PICTURE_FILE_BYTES) {
+        keep_last_shown(e, warn_at,
+                        "picture file \"" + e.path + "\" is " + std::to_string(e.stamp.size) +
+                            " bytes, more than the largest picture file of " +
+                            std::to_string(MAX_PICTURE_FILE_BYTES) + "; not read");
         return e;
     }
-    const PictureResult result = decoder_.decode_picture(bytes, e.image);
-    e.decoded = result == PictureResult::decoded;
-    if (!e.decoded)
-        keep_last_shown(e, warn_at, "picture file \"" + e.path + "\" " + why_not(result));
+    // Within the limits a 32-bit program can still run short of memory: that picture
+    // is refused, the page goes on.
+    try {
+        if (!files_.read_file(e.path.c_str(), MAX_PICTURE_FILE_BYTES, bytes)) {
+            keep_last_shown(e, warn_at, cannot_read);
+            return e;
+        }
+        const PictureResult result = decoder_.decode_picture(bytes, e.image);
+        e.decoded = result == PictureResult::decoded;
+        if (!e.decoded) {
+            keep_last_shown(e, warn_at, "picture file \"" + e.path + "\" " + why_not(result));
+            return e;
+        }
+        const int64_t pixels = int64_t{e.image.width} * e.image.height;
+        if (pixels > MAX_PAGE_PICTURE_PIXELS - decoded_pixels_) {
+            const std::string problem =
+                "picture file \"" + e.path + "\" is " + std::to_string(e.image.width) + " x " +
+                std::to_string(e.image.height) + " pixels, more than is left of the page's " +
+                std::to_string(MAX_PAGE_PICTURE_PIXELS) + " picture pixels";
+            e.image = DecodedBitmap{};
+            e.decoded = false;
+            keep_last_shown(e, warn_at, problem);
+            return e;
+        }
+        decoded_pixels_ += pixels;
+    } catch (const std::bad_alloc&) {
+        e.image = DecodedBitmap{};
+        e.decoded = false;
+        keep_last_shown(e, warn_at,
+                        "picture file \"" + e.path + "\" needs more memory than is free");
+    }
     return e;
 }
 

@@ -63,6 +63,7 @@ class AuthorPictures final : public BitmapLibrary {
     std::vector<ShownPicture> last_shown_;
     std::vector<std::string> refused_; // mark-up paths that name no file beside the page
     std::deque<Entry> entries_;        // stays in place as it grows: images point into it
+    int64_t decoded_pixels_ = 0;       // of every picture kept, at most MAX_PAGE_PICTURE_PIXELS
 };
 
 } // namespace zembrik

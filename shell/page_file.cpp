@@ -1,11 +1,15 @@
 #include "shell/page_file.h"
 
+#include "content/publication.h"
+
 namespace zembrik {
 
 PageRead read_page_file(FileAccess& files, const std::string& path, PageFile& out) {
     out.path = path;
     out.stamp = files.file_stamp(path.c_str());
-    if (!out.stamp.exists || !files.read_file(path.c_str(), out.bytes)) {
+    out.bytes.clear();
+    if (out.stamp.exists && out.stamp.size > MAX_PUBLICATION_BYTES) return PageRead::too_large;
+    if (!out.stamp.exists || !files.read_file(path.c_str(), MAX_PUBLICATION_BYTES, out.bytes)) {
         out.bytes.clear();
         return PageRead::unreadable;
     }

@@ -19,6 +19,7 @@ enum class PageRead {
     read,
     unreadable, // missing, not a regular file, or a read error
     changing,   // read, but not as many bytes as the stamp said: a save is under way
+    too_large,  // larger than the largest publication: not read at all, bytes empty
 };
 
 PageRead read_page_file(FileAccess& files, const std::string& path, PageFile& out);

@@ -1,5 +1,7 @@
 #include "platform/ffmpeg/ffmpeg_clip_encoder.h"
 
+#include "platform/ffmpeg/ffmpeg_packets.h"
+
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
@@ -43,15 +45,8 @@ struct Output {
 
 // Sends one frame (or null to flush) and writes every packet that comes out.
 bool encode(Output& out, AVCodecContext* codec, AVStream* stream, AVFrame* frame) {
-    if (avcodec_send_frame(codec, frame) < 0) return false;
-    for (;;) {
-        const int r = avcodec_receive_packet(codec, out.packet);
-        if (r == AVERROR(EAGAIN) || r == AVERROR_EOF) return true;
-        if (r < 0) return false;
-        av_packet_rescale_ts(out.packet, codec->time_base, stream->time_base);
-        out.packet->stream_index = stream->index;
-        if (av_interleaved_write_frame(out.format, out.packet) < 0) return false;
-    }
+    int code = 0;
+    return encode_and_write(out.format, codec, stream, frame, out.packet, code) == PacketStep::done;
 }
 
 bool add_audio(Output& out) {

@@ -38,16 +38,18 @@ FileStamp StdFileAccess::file_stamp(const char* path) {
 #endif
 }
 
-bool StdFileAccess::read_file(const char* path, std::vector<uint8_t>& out) {
+bool StdFileAccess::read_file(const char* path, uint64_t max_bytes, std::vector<uint8_t>& out) {
     out.clear();
-    if (!file_stamp(path).exists) return false; // a directory opens, but is no page
+    const FileStamp stamp = file_stamp(path);
+    // A directory opens, but is no page; a file too large is not opened at all.
+    if (!stamp.exists || stamp.size > max_bytes) return false;
     std::FILE* f = open_file(path, "rb");
     if (f == nullptr) return false;
     uint8_t buf[65536];
     std::size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0)
+    while (out.size() <= max_bytes && (n = std::fread(buf, 1, sizeof buf, f)) > 0)
         out.insert(out.end(), buf, buf + n);
-    const bool ok = std::ferror(f) == 0;
+    const bool ok = std::ferror(f) == 0 && out.size() <= max_bytes;
     std::fclose(f);
     if (!ok) out.clear();
     return ok;

@@ -8,7 +8,7 @@ namespace zembrik {
 class StdFileAccess final : public FileAccess {
   public:
     FileStamp file_stamp(const char* path) override;
-    bool read_file(const char* path, std::vector<uint8_t>& out) override;
+    bool read_file(const char* path, uint64_t max_bytes, std::vector<uint8_t>& out) override;
 };
 
 } // namespace zembrik

@@ -298,19 +298,9 @@ Rect HeadlessPort::create_overlay(Rect requested, DrawSurface& snapshot) {
     // The fake screen under the window; black where the window lies off the screen.
     surface_storage().make(snapshot, created.width(), created.height());
     if (snapshot.pixels == nullptr) return created;
-    for (int32_t row = 0; row < snapshot.height; ++row) {
-        for (int32_t col = 0; col < snapshot.width; ++col) {
-            const int64_t sx = static_cast<int64_t>(created.left) + col;
-            const int64_t sy = static_cast<int64_t>(created.top) + row;
-            uint32_t p = 0;
-            if (sx >= 0 && sy >= 0 && sx < desktop_.width && sy < desktop_.height) {
-                p = desktop_
-                        .pixels[storage_index(desktop_.width, desktop_.height,
-                                              static_cast<int32_t>(sx), static_cast<int32_t>(sy))];
-            }
-            snapshot.pixels[storage_index(snapshot.width, snapshot.height, col, row)] = p;
-        }
-    }
+    std::fill(snapshot.span().begin(), snapshot.span().end(), 0u);
+    block_copy(snapshot, 0, 0, snapshot.width, snapshot.height, desktop_, created.left,
+               created.top);
     return created;
 }
 

@@ -4,6 +4,7 @@
 // each packed DIB that the inset needs copied into one buffer allocated when the clip
 // opens.
 #include "port/clip_decoder.h"
+#include "resources/bitmaps/dib_reader.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -15,29 +16,6 @@ struct IAVIStream;
 struct IGetFrame;
 
 namespace zembrik {
-
-// Where a packed DIB's pixels were copied: the top-left shown_width x shown_height.
-struct UnpackedSize {
-    int32_t width = 0;
-    int32_t height = 0;
-};
-
-// Copies the top-left crop_width x crop_height (at most) of a packed DIB into out, as
-// 0x00RRGGBB words, top row first, crop_width words per row. A packed DIB is a
-// BITMAPINFOHEADER (or a larger header that starts like one: biSize says its size), the
-// bit masks when biCompression is BI_BITFIELDS and the header does not hold them, the
-// colour table (biClrUsed entries, or 2^bits when that is 0 at 8 bits), then the rows,
-// each padded to 4 bytes, bottom-up unless biHeight is negative. 8-bit (palette),
-// 16-bit (5-5-5 or bit masks), 24-bit and 32-bit (BI_RGB or bit masks) pixels are read.
-// False, with out untouched, when the header or its sizes do not fit the bytes, the
-// width or height is 0 or above MAX_CLIP_SIDE, or the format is another one.
-// out must hold crop_width * crop_height words.
-bool unpack_packed_dib(std::span<const uint8_t> dib, int32_t crop_width, int32_t crop_height,
-                       std::span<uint32_t> out, UnpackedSize& shown);
-
-// The bytes of the packed DIB at dib as its header describes them (header, masks, colour
-// table and rows), or 0 when the header is not one unpack_packed_dib reads.
-std::size_t packed_dib_size(const uint8_t* dib);
 
 class AvifilClipDecoder final : public ClipDecoder {
   public:

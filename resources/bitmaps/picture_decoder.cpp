@@ -1,10 +1,10 @@
 #include "resources/bitmaps/picture_decoder.h"
 
 #include "resources/bitmaps/bmp_decoder.h"
-#include "resources/bitmaps/stb_image_decoder.h"
+#include "resources/bitmaps/jpeg_decoder.h"
+#include "resources/bitmaps/png_decoder.h"
 
 #include <algorithm>
-#include <cstdlib>
 
 namespace zembrik {
 namespace {
@@ -27,13 +27,16 @@ int32_t read_i32(std::span<const uint8_t> b, std::size_t at) {
         static_cast<uint32_t>(b[at + 2]) << 16 | static_cast<uint32_t>(b[at + 3]) << 24);
 }
 
-// The size a BMP header claims, read before the reader allocates for it.
-bool bmp_too_large(std::span<const uint8_t> b) {
+// The size a BMP header claims, judged before the reader allocates for it. A negative
+// height is a top-down file; INT32_MIN has no positive twin and names no size at all.
+PictureResult bmp_size_result(std::span<const uint8_t> b) {
     constexpr std::size_t WIDTH_AT = 18, HEIGHT_AT = 22;
-    if (b.size() < HEIGHT_AT + 4) return false; // too short: the reader refuses it
-    const int64_t w = read_i32(b, WIDTH_AT);
-    const int64_t h = std::llabs(static_cast<long long>(read_i32(b, HEIGHT_AT)));
-    return w > MAX_PICTURE_SIDE || h > MAX_PICTURE_SIDE;
+    if (b.size() < HEIGHT_AT + 4) return PictureResult::undecodable;
+    const int32_t w = read_i32(b, WIDTH_AT), h = read_i32(b, HEIGHT_AT);
+    if (w <= 0 || h == 0 || h == INT32_MIN) return PictureResult::bad_size;
+    if (w > MAX_PICTURE_SIDE || h > MAX_PICTURE_SIDE || h < -MAX_PICTURE_SIDE)
+        return PictureResult::too_large;
+    return PictureResult::decoded;
 }
 
 } // namespace
@@ -41,16 +44,15 @@ bool bmp_too_large(std::span<const uint8_t> b) {
 PictureResult decode_picture(std::span<const uint8_t> bytes, DecodedBitmap& out) {
     out = DecodedBitmap{};
     switch (format_of(bytes)) {
-    case Format::bmp:
-        if (bmp_too_large(bytes)) return PictureResult::too_large;
+    case Format::bmp: {
+        const PictureResult size = bmp_size_result(bytes);
+        if (size != PictureResult::decoded) return size;
         return decode_bmp(bytes, out) ? PictureResult::decoded : PictureResult::undecodable;
-    case Format::png:
-    case Format::jpeg: {
-        int32_t width = 0, height = 0;
-        if (!stb_picture_size(bytes, width, height)) return PictureResult::undecodable;
-        if (width > MAX_PICTURE_SIDE || height > MAX_PICTURE_SIDE) return PictureResult::too_large;
-        return stb_decode(bytes, out) ? PictureResult::decoded : PictureResult::undecodable;
     }
+    case Format::png:
+        return decode_png(bytes, out);
+    case Format::jpeg:
+        return decode_jpeg(bytes, out);
     case Format::unknown:
         break;
     }

@@ -1,5 +1,6 @@
 #pragma once
-// The author's pictures: BMP through our own reader, PNG and JPEG through stb_image.
+// The author's pictures: BMP through our own reader, PNG through libpng, JPEG through
+// libjpeg-turbo.
 // The format is told by the file's first bytes, not by its name.
 #include "render/bitmap_library.h"
 

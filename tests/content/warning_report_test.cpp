@@ -61,11 +61,38 @@ TEST(LineIndex, AgreesWithCountingFromTheStart) {
 TEST(WarningLines, SortedByOffsetWithPlaceAndPrintableText) {
     const std::string text = "<TITLE>T</TITLE>\r\n\r\n  <BOX>1,2</BOX>\n<X>";
     const std::vector<CollectedWarning> warnings = {
-        {37, "last"}, {22, "box \x01 here"}, {0, "first"}, {22, "box again"}};
+        {37, "last \x7F"}, {22, "box \x01 here"}, {0, "first"}, {22, "box again"}};
     EXPECT_EQ(warning_lines("f.txt", text, warnings), "f.txt:1:1: warning: first\n"
                                                       "f.txt:3:3: warning: box ? here\n"
                                                       "f.txt:3:3: warning: box again\n"
-                                                      "f.txt:4:1: warning: last\n");
+                                                      "f.txt:4:1: warning: last ?\n");
+}
+
+// Warnings at one offset come out in the order they were made, however many share it:
+// a sort that is not stable keeps small lists in order and mixes up large ones.
+TEST(WarningLines, TiesKeepTheirOrder) {
+    const std::string text(64, 'x');
+    std::vector<CollectedWarning> warnings;
+    for (uint32_t n = 0; n < 300; ++n)
+        warnings.push_back({(n * 37) % 5 * 10, std::to_string(n)});
+    const std::string lines = warning_lines("f.txt", text, warnings);
+    int32_t last[5] = {-1, -1, -1, -1, -1};
+    uint32_t previous_offset = 0, count = 0;
+    std::size_t at = 0;
+    while (at < lines.size()) {
+        const std::size_t end = lines.find('\n', at);
+        const std::string line = lines.substr(at, end - at);
+        at = end + 1;
+        const uint32_t column = static_cast<uint32_t>(std::stoul(line.substr(8)));
+        const int32_t n = std::stoi(line.substr(line.rfind(' ') + 1));
+        const uint32_t offset = column - 1;
+        ASSERT_GE(offset, previous_offset) << line;
+        ASSERT_GT(n, last[offset / 10]) << line;
+        last[offset / 10] = n;
+        previous_offset = offset;
+        ++count;
+    }
+    EXPECT_EQ(count, warnings.size());
 }
 
 } // namespace

@@ -800,7 +800,52 @@ def case_close(args):
         check(s.viewer.returncode == 0, "exit code %s, not 0" % s.viewer.returncode)
 
 
-CASES = {"start": case_start, "turn": case_turn, "thumb": case_thumb, "auto": case_auto,
+PUBLICATION = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "resources",
+                           "PubContent.txt")
+LARGE_IMAGES = 60
+PICTURE_FILE_BYTES = (4 << 30) + 10  # past 32 bits: a 32-bit size would read as 10
+
+
+def write_hostile_page(s):
+    """The built-in publication as a page file, with 60 images of 4096 x 4096 pixels each
+    (4 GiB of surfaces) and a picture file of 4 GiB (sparse) beside it."""
+    work = s.work
+    with open(PUBLICATION, "rb") as f:
+        text = f.read()
+    text += b"\r\n<BITMAP huge>huge.bmp,16,8</BITMAP>\r\n<IMAGE huge>1,0,0,100,100,0,NO</IMAGE>\r\n"
+    text += b"<IMAGE big>1,0,0,6826,9102,0,NO</IMAGE>\r\n" * LARGE_IMAGES
+    with open(os.path.join(work, "page.txt"), "wb") as f:
+        f.write(text)
+    with open(os.path.join(work, "huge.bmp"), "wb") as f:
+        f.write(b"BM")
+        f.truncate(PICTURE_FILE_BYTES)
+    return s.args.zembrik, ["page.txt"], work
+
+
+def case_hostile(args):
+    """A page asking for gigabytes of image surfaces and naming a 4 GiB picture: the
+    viewer starts, says why each is refused, and ends with exit code 0 when closed."""
+    with Session(args, 1024, 768, prepare=write_hostile_page) as s:
+        shot = s.first
+        for (x, y), _ in sheet_corners():
+            expect_pixel(shot, x, y, OUTLINE, "sheet corner")
+        check(s.viewer.poll() is None, "the viewer ended on the hostile page")
+        ox, oy, ow, oh = s.outer_rect(s.panel)
+        s.mouse(ox + ow - 11, oy + 9)  # the frame's close box
+        s.click()
+        s.wait_until("the viewer to end", lambda: s.viewer.poll() is not None)
+        check(s.viewer.returncode == 0, "exit code %s, not 0" % s.viewer.returncode)
+        s.viewer_log.flush()
+        with open(os.path.join(s.out, "zembrik.log"), errors="replace") as f:
+            log = f.read()
+        refused = log.count("more than is left of the page's")
+        check(refused == LARGE_IMAGES, "%d images refused, not %d:\n%s"
+              % (refused, LARGE_IMAGES, log))
+        check("is %d bytes, more than the largest picture file" % PICTURE_FILE_BYTES in log,
+              "no warning for the 4 GiB picture file:\n" + log)
+
+
+CASES = {"start": case_start, "hostile": case_hostile, "turn": case_turn, "thumb": case_thumb, "auto": case_auto,
          "grab": case_grab,
          "about": case_about, "no_clip": case_no_clip, "close": case_close,
          "panel_on_top": case_panel_on_top, "any_folder": case_any_folder,

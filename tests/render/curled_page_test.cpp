@@ -273,5 +273,51 @@ TEST(DrawCurledPage, HeaderLargerThanThePageSurfaceReadsOnlyTheSurface) {
     }
 }
 
+// A curl of more samples than one band holds is drawn band after band, and draws
+// exactly what its lines draw one after another on the general path: the same pixels,
+// damage and last texel. Long turns seen from near make the most samples.
+TEST(DrawCurledPage, LongCurlsDrawAsTheirLinesOneAfterAnother) {
+    const PageSize page{600, 450, 300};
+    GuardedSource source(600, 450);
+    const SourceImage src{.pixels = source.surface.span(), .width = 600, .height = 450};
+    CurlCurve curve;
+    make_curl_curve(curve, page);
+    for (const int32_t distance : {700, 1200})
+        for (const int32_t turn : {16000, 26000, 31400})
+            for (const TurnSide side : {TurnSide::left, TurnSide::right}) {
+                SCOPED_TRACE(::testing::Message()
+                             << distance << " " << turn << " " << static_cast<int>(side));
+                ViewState view = start_view(turn, side);
+                view.view_distance = distance;
+                ViewState walked = view;
+                std::vector<TexturedLine> lines;
+                walk_curl_samples<true>(
+                    walked, page,
+                    [&](const CurlSample& s) {
+                        if (s.draws)
+                            lines.push_back({s.top.x, s.top.y, s.bottom.x, s.bottom.y,
+                                             curl_run_start(page, side, s.col)});
+                    },
+                    &curve);
+                ASSERT_GT(lines.size(), MAX_BAND_LINES);
+                GuardedSurface one(1024, 768), together(1024, 768);
+                RasterState raster_one, raster_together;
+                one.surface.clear_damage();
+                together.surface.clear_damage();
+                for (const TexturedLine& l : lines)
+                    draw_textured_line(raster_one, one.surface, l.x1, l.y1, l.x2, l.y2, src,
+                                       l.texels, RunMode::column);
+                draw_curled_page(view, raster_together, together.surface, source.surface, page,
+                                 &curve);
+                ASSERT_TRUE(together.bands_intact());
+                EXPECT_EQ(raster_together.last_texel, raster_one.last_texel);
+                EXPECT_EQ(together.surface.damage, one.surface.damage);
+                std::size_t differing = 0;
+                for (std::size_t i = 0; i < one.surface.pixel_count(); ++i)
+                    differing += one.surface.pixels[i] != together.surface.pixels[i] ? 1 : 0;
+                EXPECT_EQ(differing, 0u);
+            }
+}
+
 } // namespace
 } // namespace zembrik

@@ -1,12 +1,15 @@
 #include "render/page_composition.h"
 
+#include "content/warning_report.h"
 #include "render/scene.h"
+#include "render/scene_setup.h"
 #include "resources/bitmaps/embedded_bitmaps.h"
 #include "tests/render/scene_fixture.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
 
 namespace zembrik::test {
 namespace {
@@ -322,6 +325,70 @@ TEST(EmbeddedBitmapLibrary, DecodesOnceAndHandsOutTheSamePixels) {
     EXPECT_GT(std::ranges::unique(seen).begin() - seen.begin(), 1000);
     const uint32_t sky = a.pixels[storage_index(215, 170, 10, 5)];
     EXPECT_GT(sky & 0xFF, (sky >> 16) & 0xFF); // bluer than red
+}
+
+// All of a page's image surfaces share one budget of pixels: an image that would pass
+// it, or a side of MAX_IMAGE_SURFACE_SIDE, is left undrawn with a warning of its own,
+// and later images that still fit are made. A SIZE of 600,450 makes page units
+// 0.6 x 0.45 pixels, so 1000,1000 is one sheet and 6826,9102 about 4096 x 4096.
+TEST(ImageBudget, EachImageOverTheBudgetIsRefusedWithAWarning) {
+    const auto images = [](int count, const std::string& rect) {
+        std::string t;
+        for (int i = 0; i < count; ++i)
+            t += "<IMAGE i>1," + rect + ",0,NO</IMAGE>\n";
+        return t;
+    };
+    struct Case {
+        const char* what;
+        std::string images;
+        int32_t made;    // surfaces with pixels
+        int32_t refused; // "not drawn" warnings
+        const char* says;
+    };
+    const Case cases[] = {
+        {"64 rectangles of 4096 x 4096", images(64, "0,0,6826,9102"), 0, 64,
+         "is 4096 x 4096 pixels, more than is left of the page's 2160000 image pixels"},
+        {"ten sheets", images(10, "0,0,1000,1000"), 8, 2, "is 600 x 450 pixels, more than is left"},
+        {"a side past 4096", images(1, "0,0,6830,100") + images(1, "0,0,100,100"), 1, 1,
+         "is 4098 x 45 pixels, more than 4096 a side"},
+        {"a smaller one after a refusal",
+         images(1, "0,0,6000,1000") + images(1, "0,0,3000,1000") + images(1, "0,0,1000,1000"), 2, 1,
+         "image 2 of page 1 (0,0,3000,1000) is 1800 x 450 pixels"},
+        {"the whole budget", images(1, "0,0,4000,2000"), 1, 0, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string text = "<PAGES>1</PAGES><SIZE>600,450</SIZE>\n" + c.images;
+        const std::span<const uint8_t> bytes(reinterpret_cast<const uint8_t*>(text.data()),
+                                             text.size());
+        EmbeddedBitmaps bitmaps;
+        auto scene = std::make_unique<Scene>();
+        CollectingSink sink;
+        set_up_scene(*scene, bytes, bitmaps, &sink);
+        const PageComposition& pc = scene->composition;
+        int64_t pixels = 0;
+        int32_t made = 0;
+        for (int32_t i = 0; i < pc.image_surface_count; ++i) {
+            pixels += static_cast<int64_t>(pc.image_surfaces[i].pixel_count());
+            made += pc.image_surfaces[i].pixels != nullptr ? 1 : 0;
+        }
+        EXPECT_LE(pixels, MAX_PAGE_IMAGE_PIXELS);
+        EXPECT_EQ(made, c.made);
+        int32_t refused = 0;
+        bool said = false;
+        for (const CollectedWarning& w : sink.warnings) {
+            if (w.message.find("; not drawn") == std::string::npos) continue;
+            ++refused;
+            said = said || w.message.find(c.says) != std::string::npos;
+        }
+        EXPECT_EQ(refused, c.refused);
+        if (c.refused > 0) {
+            EXPECT_TRUE(said) << sink.warnings.back().message;
+        }
+        // The page still composes: the refused images are simply not drawn.
+        compose_page(*scene, 1);
+        EXPECT_EQ(pc.draw_list_count, pc.image_surface_count);
+    }
 }
 
 } // namespace

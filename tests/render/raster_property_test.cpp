@@ -269,6 +269,26 @@ TEST(RasterProperty, UprightBandsSpanningManyColumnsEqualTheLinesOneAfterAnother
             expect_batch_as_lines(lines, image, RunMode::column, t.one, t.together))
             << "batch " << batch;
     }
+    // Bands whose columns span the owner array's bound exactly, one either side of it
+    // and one past: the last column of the array, and the first that takes the sort.
+    for (const int32_t span : {511, 512, 513, 514}) {
+        SCOPED_TRACE(span);
+        const int32_t w = span + 20, h = 24, sw = 16, sh = 12;
+        BatchSurfaces t(w, h, sw, sh);
+        const int64_t count = int64_t{sw} * sh;
+        const int32_t left = static_cast<int32_t>(r.between(0, 19));
+        std::vector<TexturedLine> lines;
+        for (int32_t i = 0; i < 12; ++i) {
+            // The two ends of the span, and lines between them and over them.
+            const int32_t x = i == 0   ? left
+                              : i == 1 ? left + span - 1
+                                       : left + static_cast<int32_t>(r.between(0, span - 1));
+            lines.push_back({x, static_cast<int32_t>(r.between(-2, 3)), x,
+                             h - 1 - static_cast<int32_t>(r.between(-2, 3)), count - sw + i % sw});
+        }
+        ASSERT_NO_FATAL_FAILURE(
+            expect_batch_as_lines(lines, t.image(), RunMode::column, t.one, t.together));
+    }
 }
 
 // Row runs in a batch draw exactly what they draw one after another, though a level
@@ -329,6 +349,28 @@ TEST(RasterProperty, RowRunsInABatchEqualTheLinesOneAfterAnother) {
         }
         ASSERT_NO_FATAL_FAILURE(expect_batch_as_lines(lines, image, RunMode::row, one, together))
             << "batch " << batch;
+    }
+}
+
+// A stack of level lines that agree makes its texel runs, which are copied in blocks
+// that may read past a run's last texel; near the end of the source the lines must
+// fetch a step at a time instead. The source is exactly its size and each line ends on
+// its last texels, so a block read past it shows under ASan.
+TEST(RasterProperty, RowRunsEndingAtTheSourcesEndReadNothingPastIt) {
+    const int32_t sw = 40, sh = 3;
+    std::vector<uint32_t> src(static_cast<std::size_t>(sw) * sh);
+    for (std::size_t i = 0; i < src.size(); ++i)
+        src[i] = GuardedSource::texel_value(i);
+    const SourceImage image{.pixels = src, .width = sw, .height = sh};
+    const int64_t last_row = int64_t{sw} * (sh - 1);
+    // Lines a little longer than the row (texel runs of several steps), and shorter.
+    for (const int32_t length : {41, 43, 47, 55, 70, 33, 39}) {
+        SCOPED_TRACE(length);
+        GuardedSurface one(96, 8), together(96, 8);
+        std::vector<TexturedLine> lines;
+        for (int32_t y = 0; y < 6; ++y)
+            lines.push_back({2, y, 2 + length, y, last_row});
+        ASSERT_NO_FATAL_FAILURE(expect_batch_as_lines(lines, image, RunMode::row, one, together));
     }
 }
 

@@ -2,6 +2,7 @@
 // and the clip, and a file that cannot be read stopping the viewer before any window.
 #include "app_harness.h"
 #include "author_files.h"
+#include "content/warning_report.h"
 #include "fake_clip_decoder.h"
 #include "platform/files/std_file_access.h"
 #include "render/frame.h"
@@ -9,11 +10,13 @@
 #include "resources/bitmaps/picture_decoder.h"
 #include "resources/resource_table.h"
 #include "shell/app.h"
+#include "shell/author_pictures.h"
 #include "shell/page_file.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <string>
 
 namespace zembrik::test {
@@ -46,6 +49,23 @@ uint32_t at(const DrawSurface& s, int32_t x, int32_t y) {
     return s.pixels[storage_index(s.width, s.height, x, y)];
 }
 
+// The real files, with every whole read counted by path.
+class CountingFiles final : public FileAccess {
+  public:
+    FileStamp file_stamp(const char* path) override { return files_.file_stamp(path); }
+    bool read_file(const char* path, uint64_t max_bytes, std::vector<uint8_t>& out) override {
+        read.emplace_back(path);
+        return files_.read_file(path, max_bytes, out);
+    }
+    std::size_t reads_of(const std::string& path) const {
+        return static_cast<std::size_t>(std::count(read.begin(), read.end(), path));
+    }
+    std::vector<std::string> read;
+
+  private:
+    StdFileAccess files_;
+};
+
 struct Outcome {
     int32_t code = -1;
     std::string messages;
@@ -60,6 +80,7 @@ class AuthorPage : public ::testing::Test {
                 const std::function<void(HeadlessPort&, Application&)>& look = {}) {
         HeadlessConfig config;
         config.decoder = &clip;
+        config.files = &files;
         HeadlessPort port(config);
         ListMessages messages;
         Outcome r;
@@ -84,6 +105,7 @@ class AuthorPage : public ::testing::Test {
     }
     AuthorFolder folder;
     FakeClipDecoder clip;
+    CountingFiles files;
 };
 
 TEST(PagePaths, PicturesAreFoundBesideThePage) {
@@ -125,6 +147,42 @@ TEST_F(AuthorPage, AnUnreadablePageStopsBeforeAnyWindow) {
         EXPECT_EQ(app_main(port, o, messages), EXIT_UNREADABLE_PAGE) << path;
         EXPECT_EQ(messages.text, "zembrik: cannot read " + path + "\n");
         EXPECT_TRUE(port.effects().empty()) << to_string(port.effects().front());
+    }
+}
+
+// A page past the largest publication is not read, on its size alone, and shows as bare
+// paper with the size and the limit said; one at the limit is read (here all zeros: an
+// empty page).
+TEST_F(AuthorPage, APageLargerThanTheLargestPublicationIsNotRead) {
+    const struct {
+        std::uintmax_t size;
+        bool refused;
+    } cases[] = {
+        {MAX_PUBLICATION_BYTES, false},
+        {MAX_PUBLICATION_BYTES + 1, true},
+#if !defined(_WIN32)
+        // Under Wine a file grown this way takes its whole size on disk; the
+        // Windows program meets files this large in the end-to-end case.
+        {std::uintmax_t{2} << 30, true},
+        // Past 32 bits: a size kept in 32 bits would read as 10.
+        {(std::uintmax_t{4} << 30) + 10, true},
+#endif
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.size);
+        folder.write("page.txt", "");
+        std::filesystem::resize_file(folder.path("page.txt"), c.size); // sparse
+        files.read.clear();
+        const Outcome r = run(page(), [](HeadlessPort&, Application& app) {
+            EXPECT_EQ(app.scene.publication().text_length, 0u);
+        });
+        EXPECT_EQ(r.code, 0);
+        EXPECT_EQ(files.reads_of(folder.path("page.txt")), c.refused ? 0u : 1u);
+        const std::string said = "zembrik: " + folder.path("page.txt") + " is " +
+                                 std::to_string(c.size) +
+                                 " bytes, more than the largest publication of 4194304 bytes "
+                                 "(4 MiB); not read, showing bare paper\n";
+        EXPECT_EQ(r.messages.find(said) != std::string::npos, c.refused) << r.messages;
     }
 }
 
@@ -219,8 +277,21 @@ TEST_F(AuthorPage, APictureThatCannotBeShownStaysBlackWithOneWarning) {
         const char* path;
         std::vector<uint8_t> bytes; // empty: no file
         const char* says;
+        const char* key = "pic";
+        std::uintmax_t grow_to = 0; // the file made this long, sparse (0: as written)
     };
     const std::string text = "not a picture";
+    const auto cut_png = [] {
+        auto b = encode_picture(PictureKind::png, 16, 8, PICTURE_COLOUR, PICTURE_CORNER);
+        b.resize(b.size() - 20);
+        return b;
+    };
+    const auto bmp_of_height = [](uint32_t height) {
+        auto b = encode_picture(PictureKind::bmp, 16, 8, PICTURE_COLOUR, PICTURE_CORNER);
+        for (int i = 0; i < 4; ++i)
+            b[22 + static_cast<std::size_t>(i)] = static_cast<uint8_t>(height >> (8 * i));
+        return b;
+    };
     const Case cases[] = {
         {"missing", "gone.png", {}, "cannot read picture file"},
         {"not a picture", "bad.png", {text.begin(), text.end()}, "is not a BMP, PNG or JPEG file"},
@@ -235,13 +306,27 @@ TEST_F(AuthorPage, APictureThatCannotBeShownStaysBlackWithOneWarning) {
          encode_picture(PictureKind::png, MAX_PICTURE_SIDE + 1, 2, PICTURE_COLOUR, PICTURE_CORNER),
          "is larger than 4096 pixels a side"},
         {"absolute", "/tmp/zembrik-nowhere.png", {}, "does not name a file beside the page"},
+        // An embedded bitmap stands in only for a missing file, never a bad one.
+        {"undecodable under an embedded key", "ski.png", cut_png(), "cannot be decoded", "SKI"},
+        {"no height at all", "flat.bmp", bmp_of_height(0x80000000u),
+         "declares an impossible width or height"},
+#if !defined(_WIN32) // under Wine the files would take their whole size on disk
+        {"a 1 GiB file", "huge.bmp", bmp_of_height(8),
+         "is 1073741824 bytes, more than the largest picture file of 68157440; not read", "pic",
+         std::uintmax_t{1} << 30},
+        {"one byte past the limit", "over.bmp", bmp_of_height(8),
+         "more than the largest picture file", "pic", MAX_PICTURE_FILE_BYTES + 1},
+#endif
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         // Two images of the one picture: still one warning.
-        folder.write("page.txt",
-                     image_page(c.path) + "<IMAGE pic>1,500,500,100,100,0,NO</IMAGE>\n");
+        const std::string key = c.key;
+        folder.write("page.txt", image_page(c.path, 1, key) + "<IMAGE " + key +
+                                     ">1,500,500,100,100,0,NO</IMAGE>\n");
         if (!c.bytes.empty()) folder.write(c.path, c.bytes);
+        if (c.grow_to != 0) std::filesystem::resize_file(folder.path(c.path), c.grow_to);
+        files.read.clear();
         const Outcome r = run(page(), [&](HeadlessPort&, Application& app) {
             const PageComposition& pc = app.scene.composition;
             ASSERT_EQ(pc.image_surface_count, 2);
@@ -258,8 +343,54 @@ TEST_F(AuthorPage, APictureThatCannotBeShownStaysBlackWithOneWarning) {
         // At the BITMAP's path: line 4, after "<BITMAP pic>".
         EXPECT_EQ(r.messages.rfind(folder.path("page.txt") + ":4:13: warning: ", 0), 0u)
             << r.messages;
+        // A file past the limit is refused on its size alone, never read.
+        if (c.grow_to != 0) {
+            EXPECT_EQ(files.reads_of(folder.path(c.path)), 0u);
+        }
         if (!c.bytes.empty()) folder.remove(c.path);
     }
+}
+
+// Sizes as the file's text says them ("W H"): pictures of any size without writing them.
+class SizeDecoder final : public PictureDecoder {
+  public:
+    PictureResult decode_picture(std::span<const uint8_t> bytes, DecodedBitmap& out) override {
+        const std::string text(bytes.begin(), bytes.end());
+        const std::size_t space = text.find(' ');
+        out.width = std::stoi(text.substr(0, space));
+        out.height = std::stoi(text.substr(space + 1));
+        out.pixels.assign(static_cast<std::size_t>(out.width) * out.height, PICTURE_COLOUR);
+        return PictureResult::decoded;
+    }
+};
+
+// The decoded pictures of a page share one budget: one that would pass it is refused
+// with a warning and stays black, and a smaller one after it still fits.
+TEST(AuthorPictures, DecodedPicturesShareOneBudget) {
+    AuthorFolder folder;
+    folder.write("a.pic", "4096 4000");
+    folder.write("b.pic", "4096 200");
+    folder.write("c.pic", "16 8");
+    const std::string text = "<BITMAP a>a.pic,1,1</BITMAP><BITMAP b>b.pic,1,1</BITMAP>"
+                             "<BITMAP c>c.pic,1,1</BITMAP>";
+    auto pub = std::make_unique<Publication>();
+    load_publication(*pub, {reinterpret_cast<const uint8_t*>(text.data()), text.size()});
+    StdFileAccess files;
+    SizeDecoder decoder;
+    EmbeddedBitmaps fallback;
+    CollectingSink sink;
+    AuthorPictures pictures(*pub, page_folder(folder.path("page.txt")), files, decoder, fallback,
+                            sink);
+    BitmapImage image;
+    EXPECT_TRUE(pictures.load_bitmap("a", image));
+    EXPECT_FALSE(pictures.load_bitmap("b", image));
+    ASSERT_TRUE(pictures.load_bitmap("c", image));
+    EXPECT_EQ(image.width, 16);
+    ASSERT_EQ(sink.warnings.size(), 1u);
+    EXPECT_NE(sink.warnings[0].message.find("is 4096 x 200 pixels, more than is left of the "
+                                            "page's 16777216 picture pixels"),
+              std::string::npos)
+        << sink.warnings[0].message;
 }
 
 TEST_F(AuthorPage, EmbeddedBitmapsStandInForTheirMissingFiles) {
@@ -334,7 +465,8 @@ TEST_F(AuthorPage, TheDocumentedExampleShowsItsPicture) {
     const std::string example = std::string(ZEMBRIK_SOURCE_DIR) + "/docs/example/";
     StdFileAccess files;
     std::vector<uint8_t> bytes;
-    ASSERT_TRUE(files.read_file((example + "pictures/hills.png").c_str(), bytes));
+    ASSERT_TRUE(
+        files.read_file((example + "pictures/hills.png").c_str(), MAX_PICTURE_FILE_BYTES, bytes));
     DecodedBitmap hills;
     ASSERT_EQ(decode_picture(bytes, hills), PictureResult::decoded);
     ASSERT_EQ(hills.width, 180);

@@ -49,6 +49,9 @@ TEST(ViewerCommandLine, RefusesMistakesInOneLine) {
         {{"a.txt", "b.txt"}, "unexpected argument b.txt"},
         {{"--bogus"}, "unknown option --bogus"},
         {{"-display", ":0"}, "unknown option -display"}, // Qt's own options are not ours
+        // A quoted argument's control bytes are shown as '?', so the line stays one.
+        {{"a.txt", "b\nc\x7F.txt"}, "unexpected argument b?c?.txt"},
+        {{"--page", "1\r\n2"}, "--page"},
     };
     for (const auto& c : cases) {
         LaunchOptions o;

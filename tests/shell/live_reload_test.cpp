@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include <map>
 #include <string>
 
@@ -16,7 +18,7 @@ namespace {
 class ScriptedFiles final : public FileAccess {
   public:
     FileStamp file_stamp(const char* path) override { return stamps[path]; }
-    bool read_file(const char*, std::vector<uint8_t>&) override { return false; }
+    bool read_file(const char*, uint64_t, std::vector<uint8_t>&) override { return false; }
     std::map<std::string, FileStamp> stamps;
 };
 
@@ -281,6 +283,33 @@ TEST_F(LiveReloadRun, AnUnreadablePageKeepsTheLastGoodOneAndSaysSoOnce) {
                                  "; keeping the last good page\n"
                                  "zembrik: reloaded " +
                                  folder.path("page.txt") + "\n");
+}
+
+// A save that makes the page too large (and one that reloads the page with images
+// past the budget) keeps the viewer running: the last good page, or the new one with
+// those images undrawn, never an exception out of the reload.
+TEST_F(LiveReloadRun, APageGrownTooLargeKeepsTheLastGoodOne) {
+    run([&](HeadlessPort& p, Application& app) {
+        folder.write("page.txt", box_page("00FF00"));
+        std::filesystem::resize_file(folder.path("page.txt"), MAX_PUBLICATION_BYTES + 1);
+        p.advance(3000);
+        EXPECT_EQ(box_pixel(app), 0xFF0000u);
+        // The page's picture, then 63 images of 4096 x 4096: as many as a page holds.
+        std::string huge = box_page("FF0000");
+        for (int i = 0; i < 63; ++i)
+            huge += "<IMAGE pic>1,0,0,6826,9102,0,NO</IMAGE>\n";
+        folder.write("page.txt", huge);
+        p.advance(1000);
+        EXPECT_EQ(box_pixel(app), 0x0000FFu);
+        EXPECT_EQ(picture_pixel(app), PICTURE_COLOUR);
+    });
+    EXPECT_EQ(lines_with(messages.text, " is larger than the largest publication, 4194304 bytes; "
+                                        "keeping the last good page"),
+              1u)
+        << messages.text;
+    EXPECT_EQ(lines_with(messages.text, "pixels, more than is left of the page's"), 63u)
+        << messages.text;
+    EXPECT_EQ(lines_with(messages.text, "reloaded"), 1u) << messages.text;
 }
 
 TEST_F(LiveReloadRun, APictureThatAppearsLaterIsShown) {

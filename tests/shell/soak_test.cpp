@@ -212,8 +212,8 @@ class CountingFiles final : public FileAccess {
         ++stamps;
         return files.file_stamp(path);
     }
-    bool read_file(const char* path, std::vector<uint8_t>& out) override {
-        return files.read_file(path, out);
+    bool read_file(const char* path, uint64_t max_bytes, std::vector<uint8_t>& out) override {
+        return files.read_file(path, max_bytes, out);
     }
     StdFileAccess files;
     uint64_t stamps = 0;

@@ -53,7 +53,9 @@ foreach(says "Cinepak" "MS Video 1" "uncompressed" "MJPEG" "H\\.264" "MPEG-4" "g
     endif()
 endforeach()
 file(READ ${WORK}/LICENCES.txt licences)
-foreach(says "winpthreads" "MinGW-w64 runtime" "GCC Runtime Library Exception")
+foreach(says "winpthreads" "MinGW-w64 runtime" "GCC Runtime Library Exception" "libpng"
+             "PNG Reference Library License" "libjpeg-turbo" "Independent JPEG Group" "zlib"
+             "Jean-loup Gailly")
     if(NOT licences MATCHES "${says}")
         message(FATAL_ERROR "LICENCES.txt does not give the notice of ${says}")
     endif()

@@ -1,16 +1,8 @@
 #include "tools/frames/frame_options.h"
 
+#include "content/value_syntax.h"
+
 namespace zembrik {
-namespace {
-
-int hex_digit(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
-
-} // namespace
 
 bool parse_picture(std::string_view s, PictureChoice& out) {
     if (s.empty()) return false;

@@ -62,7 +62,15 @@ int run(const FrameOptions& o) {
     std::span<const uint8_t> publication = embedded_publication();
     StdFileAccess files;
     if (!path.empty()) {
-        if (!files.read_file(path.c_str(), publication_bytes)) {
+        const FileStamp stamp = files.file_stamp(path.c_str());
+        if (stamp.exists && stamp.size > MAX_PUBLICATION_BYTES) {
+            // Not read; bare paper, as the loader shows a text that large.
+            std::fprintf(stderr,
+                         "zembrik-frames: %s is %llu bytes, more than the largest publication "
+                         "of %u bytes (%u MiB); not read, showing bare paper\n",
+                         path.c_str(), static_cast<unsigned long long>(stamp.size),
+                         MAX_PUBLICATION_BYTES, MAX_PUBLICATION_BYTES >> 20);
+        } else if (!files.read_file(path.c_str(), MAX_PUBLICATION_BYTES, publication_bytes)) {
             std::fprintf(stderr, "zembrik-frames: cannot read %s\n", path.c_str());
             return EXIT_UNREADABLE_PAGE;
         }

@@ -1,5 +1,7 @@
 #include "tools/frames/movie_writer.h"
 
+#include "platform/ffmpeg/ffmpeg_packets.h"
+
 #include <algorithm>
 
 extern "C" {
@@ -178,26 +180,18 @@ bool MovieWriter::open(const std::string& path, int32_t width, int32_t height,
 }
 
 bool MovieWriter::send(AVFrame* frame, std::string& error) {
-    int rc = avcodec_send_frame(codec_, frame);
-    if (rc < 0) {
+    int rc = 0;
+    switch (encode_and_write(format_, codec_, format_->streams[0], frame, packet_, rc)) {
+    case PacketStep::done:
+        return true;
+    case PacketStep::encoding_failed:
         error = "encoding failed: " + av_message(rc);
         return false;
+    case PacketStep::writing_failed:
+        error = "writing failed: " + av_message(rc);
+        return false;
     }
-    for (;;) {
-        rc = avcodec_receive_packet(codec_, packet_);
-        if (rc == AVERROR(EAGAIN) || rc == AVERROR_EOF) return true;
-        if (rc < 0) {
-            error = "encoding failed: " + av_message(rc);
-            return false;
-        }
-        av_packet_rescale_ts(packet_, codec_->time_base, format_->streams[0]->time_base);
-        packet_->stream_index = 0;
-        rc = av_interleaved_write_frame(format_, packet_);
-        if (rc < 0) {
-            error = "writing failed: " + av_message(rc);
-            return false;
-        }
-    }
+    return false;
 }
 
 bool MovieWriter::write(const DrawSurface& f, std::string& error) {

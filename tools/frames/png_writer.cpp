@@ -1,10 +1,14 @@
-// PNG files through libpng (the Linux build: its files are the reference ones).
+// PNG files through libpng, on both targets (the Linux build's files are the reference
+// ones). Files are opened by UTF-8 name through the platform's own call and handed to
+// libpng open.
 #include "tools/frames/png_writer.h"
 
+#include "platform/utf8/utf8_text.h"
 #include "tools/frames/png_pixels.h"
 
 #include <png.h>
 
+#include <cstdio>
 #include <cstring>
 #include <vector>
 
@@ -20,8 +24,15 @@ bool write_png(const std::string& path, std::span<const uint32_t> pixels, int32_
     image.width = static_cast<png_uint_32>(width);
     image.height = static_cast<png_uint_32>(height);
     image.format = PNG_FORMAT_RGB;
-    if (png_image_write_to_file(&image, path.c_str(), 0, rgb.data(), 0, nullptr) == 0) {
-        error = path + ": " + image.message;
+    std::FILE* file = open_file(path.c_str(), "wb");
+    if (file == nullptr) {
+        error = path + ": cannot write the file";
+        return false;
+    }
+    const bool written = png_image_write_to_stdio(&image, file, 0, rgb.data(), 0, nullptr) != 0;
+    const bool closed = std::fclose(file) == 0;
+    if (!written || !closed) {
+        error = path + ": " + (written ? std::string("cannot write the file") : image.message);
         png_image_free(&image);
         return false;
     }
@@ -30,28 +41,29 @@ bool write_png(const std::string& path, std::span<const uint32_t> pixels, int32_
 
 bool read_png(const std::string& path, DrawSurface& out, std::string& error) {
     release_surface(out);
+    std::FILE* file = open_file(path.c_str(), "rb");
+    if (file == nullptr) {
+        error = path + ": cannot open the file";
+        return false;
+    }
     png_image image;
     std::memset(&image, 0, sizeof image);
     image.version = PNG_IMAGE_VERSION;
-    if (png_image_begin_read_from_file(&image, path.c_str()) == 0) {
-        error = path + ": " + image.message;
+    const auto fail = [&](const std::string& why) {
+        error = path + ": " + why;
         png_image_free(&image);
+        std::fclose(file);
         return false;
-    }
-    if (!png_size_fits(image.width, image.height)) {
-        error = path + ": picture too large";
-        png_image_free(&image);
-        return false;
-    }
+    };
+    if (png_image_begin_read_from_stdio(&image, file) == 0) return fail(image.message);
+    if (!png_size_fits(image.width, image.height)) return fail("picture too large");
     image.format = PNG_FORMAT_RGB;
     std::vector<uint8_t> rgb(PNG_IMAGE_SIZE(image));
     // A transparent picture is composed over black.
     png_color black{0, 0, 0};
-    if (png_image_finish_read(&image, &black, rgb.data(), 0, nullptr) == 0) {
-        error = path + ": " + image.message;
-        png_image_free(&image);
-        return false;
-    }
+    if (png_image_finish_read(&image, &black, rgb.data(), 0, nullptr) == 0)
+        return fail(image.message);
+    std::fclose(file);
     surface_from_rgb_rows(rgb.data(), static_cast<int32_t>(image.width),
                           static_cast<int32_t>(image.height), out);
     return true;

@@ -93,17 +93,47 @@ TEST_F(StdFileAccessTest, ReadsAndStampsFilesByTheirUtf8Names) {
     const fs::path picture = folder_ / utf8_path("obr\u00e1zek \u0159eka.txt");
     write(picture, "pixels");
     std::vector<uint8_t> bytes;
-    ASSERT_TRUE(files.read_file(utf8_string(picture).c_str(), bytes));
+    ASSERT_TRUE(files.read_file(utf8_string(picture).c_str(), 1 << 20, bytes));
     EXPECT_EQ(std::string(bytes.begin(), bytes.end()), "pixels");
     EXPECT_TRUE(files.file_stamp(utf8_string(picture).c_str()).exists);
 
     // Neither a folder nor a missing file is a file.
     EXPECT_FALSE(files.file_stamp(utf8_string(folder_).c_str()).exists);
-    EXPECT_FALSE(files.read_file(utf8_string(folder_).c_str(), bytes));
+    EXPECT_FALSE(files.read_file(utf8_string(folder_).c_str(), 1 << 20, bytes));
     const std::string missing = utf8_string(folder_ / "missing.txt");
     EXPECT_FALSE(files.file_stamp(missing.c_str()).exists);
-    EXPECT_FALSE(files.read_file(missing.c_str(), bytes));
+    EXPECT_FALSE(files.read_file(missing.c_str(), 1 << 20, bytes));
     EXPECT_TRUE(bytes.empty());
+}
+
+// A file larger than the caller's limit is refused on its size, before it is read; one
+// at the limit is read whole. The large ones are sparse: nothing is written to disk.
+TEST_F(StdFileAccessTest, RefusesAFileLargerThanTheLimitUnread) {
+    constexpr uint64_t LIMIT = 4096;
+    const struct {
+        uint64_t size;
+        bool read;
+    } cases[] = {
+        {LIMIT, true},
+        {LIMIT + 1, false},
+#if !defined(_WIN32)
+        // Under Wine a file grown this way takes its whole size on disk; the
+        // Windows program meets files this large in the end-to-end case.
+        {uint64_t{1} << 30, false},
+        {(uint64_t{4} << 30) + 10, false}, // past 32 bits: not read as 10
+#endif
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.size);
+        const fs::path file = folder_ / "big.bin";
+        write(file, "x");
+        fs::resize_file(file, c.size);
+        EXPECT_EQ(files.file_stamp(utf8_string(file).c_str()).size, c.size);
+        std::vector<uint8_t> bytes{1, 2, 3};
+        EXPECT_EQ(files.read_file(utf8_string(file).c_str(), LIMIT, bytes), c.read);
+        EXPECT_EQ(bytes.size(), c.read ? c.size : 0u);
+        fs::remove(file);
+    }
 }
 
 } // namespace
