@@ -51,8 +51,8 @@ struct Scene {
     }
 
   private:
-    friend void replace_publication(Scene& scene, Publication&& publication,
-                                    BitmapLibrary& bitmaps, DiagnosticSink* sink);
+    friend void replace_publication(Scene& scene, Publication&& publication, BitmapLibrary& bitmaps,
+                                    DiagnosticSink* sink);
     Publication publication_;
     CurlCurve curl_curve_;
 };
