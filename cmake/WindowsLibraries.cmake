@@ -75,3 +75,16 @@ zembrik_windows_library(zembrik_libpng SOURCE_PACKAGE libpng1.6
 zembrik_windows_library(zembrik_libjpeg SOURCE_PACKAGE libjpeg-turbo
     LIBRARIES libjpeg.a
     CMAKE_ARGS -DENABLE_SHARED=OFF -DENABLE_STATIC=ON -DWITH_SIMD=OFF -DWITH_TURBOJPEG=OFF)
+
+# Outlines only: the text path reads TrueType and OpenType outlines from memory, so the
+# compressed-font and PNG-glyph helpers stay out (the Linux build's are never reached).
+zembrik_windows_library(zembrik_freetype SOURCE_PACKAGE freetype
+    LIBRARIES libfreetype.a
+    CMAKE_ARGS -DBUILD_SHARED_LIBS=OFF -DFT_DISABLE_ZLIB=ON -DFT_DISABLE_BZIP2=ON
+               -DFT_DISABLE_PNG=ON -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON)
+# Its own OpenType functions, as on Linux (the text path gives it the font's bytes).
+zembrik_windows_library(zembrik_harfbuzz SOURCE_PACKAGE harfbuzz
+    LIBRARIES libharfbuzz.a
+    CMAKE_ARGS -DBUILD_SHARED_LIBS=OFF -DHB_HAVE_FREETYPE=OFF -DHB_HAVE_GLIB=OFF
+               -DHB_HAVE_ICU=OFF -DHB_HAVE_GOBJECT=OFF -DHB_BUILD_SUBSET=OFF
+               -DHB_BUILD_UTILS=OFF -DHB_BUILD_TESTS=OFF)

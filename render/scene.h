@@ -7,6 +7,7 @@
 #include "render/curled_page.h"
 #include "render/draw_surface.h"
 #include "render/page_composition.h"
+#include "render/page_texts.h"
 #include "render/textured_line.h"
 
 namespace zembrik {
@@ -26,6 +27,7 @@ struct Scene {
     PageGeometry geometry;
     RasterState raster;
     PageComposition composition;
+    PageTexts texts;              // the page shown, laid out once
     DrawSurface page_surface;     // 600 x 450 for the whole run
     DrawSurface video_surface;    // 224 x 172
     DrawSurface desktop_snapshot; // overlay size

@@ -33,11 +33,21 @@ void set_up_images(Scene& scene, BitmapLibrary& bitmaps, DiagnosticSink* sink) {
     create_image_surfaces(scene, scene.page, bitmaps, sink);
 }
 
+void set_up_texts(Scene& scene, FontLibrary& fonts, DiagnosticSink* sink) {
+    create_text_blocks(scene, fonts, sink);
+}
+
 void set_up_scene(Scene& scene, std::span<const uint8_t> publication, BitmapLibrary& bitmaps,
                   DiagnosticSink* sink) {
     set_up_overlay(scene, scene.overlay_width, scene.overlay_height);
     set_up_page(scene, publication, sink);
     set_up_images(scene, bitmaps, sink);
+}
+
+void set_up_scene(Scene& scene, std::span<const uint8_t> publication, BitmapLibrary& bitmaps,
+                  FontLibrary& fonts, DiagnosticSink* sink) {
+    set_up_scene(scene, publication, bitmaps, sink);
+    set_up_texts(scene, fonts, sink);
 }
 
 void reset_back_buffer(Scene& scene) {

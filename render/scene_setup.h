@@ -4,6 +4,7 @@
 // fields, the video clip); the tools and the tests that render frames without the
 // application call set_up_scene, which takes the same steps with nothing between.
 #include "render/bitmap_library.h"
+#include "render/font_library.h"
 #include "render/scene.h"
 
 #include <cstdint>
@@ -23,12 +24,18 @@ void set_up_page(Scene& scene, std::span<const uint8_t> publication, DiagnosticS
 // The image surfaces of the page shown (scene.page), from the loaded publication. The
 // sink, when given, hears of images left undrawn for their size.
 void set_up_images(Scene& scene, BitmapLibrary& bitmaps, DiagnosticSink* sink = nullptr);
+// The texts of the page shown, laid out in the faces fonts finds; after set_up_images.
+// Without it a page draws no text. The sink hears of fonts and texts gone wrong.
+void set_up_texts(Scene& scene, FontLibrary& fonts, DiagnosticSink* sink = nullptr);
 
 // The three steps in order, at the overlay size and the page the fresh Scene holds. The
 // desktop snapshot and back_buffer start black. The sink, when given, hears the
 // loader's and the bitmaps' warnings.
 void set_up_scene(Scene& scene, std::span<const uint8_t> publication, BitmapLibrary& bitmaps,
                   DiagnosticSink* sink = nullptr);
+// The same, then set_up_texts.
+void set_up_scene(Scene& scene, std::span<const uint8_t> publication, BitmapLibrary& bitmaps,
+                  FontLibrary& fonts, DiagnosticSink* sink = nullptr);
 
 // back_buffer as the desktop snapshot, over the overlay: what every frame leaves.
 void reset_back_buffer(Scene& scene);

@@ -3,6 +3,7 @@
 #include "render/page_composition.h"
 #include "render/scene_setup.h"
 #include "shell/app.h"
+#include "shell/author_fonts.h"
 #include "shell/author_pictures.h"
 #include "shell/control_panel.h"
 #include "shell/overlay.h"
@@ -57,8 +58,12 @@ void Application::make_author_images(CollectingSink& sink) {
     AuthorPictures pictures(scene.publication, page_folder(page_file_.path), port_.files(),
                             port_.picture_decoder(), port_.bitmaps(), sink);
     set_up_images(scene, pictures, &sink);
+    AuthorFonts fonts(page_folder(page_file_.path), port_.files(), port_.fonts());
+    set_up_texts(scene, fonts, &sink);
     std::vector<StampedPath> watched{{page_file_.path, page_file_.stamp}};
     for (StampedPath& p : pictures.files_read())
+        watched.push_back(std::move(p));
+    for (StampedPath& p : fonts.files_read())
         watched.push_back(std::move(p));
     watch_files(reload, watched);
     messages_.say(warning_lines(page_file_.path, scene.publication.text(), sink.warnings));
@@ -145,6 +150,7 @@ void Application::start_up() {
 
     if (page_file_.path.empty()) {
         set_up_images(scene, port_.bitmaps());
+        set_up_texts(scene, port_.fonts());
         say_page_past_end();
     } else {
         make_author_images(sink);
