@@ -82,11 +82,13 @@ zembrik_windows_library(zembrik_libjpeg SOURCE_PACKAGE libjpeg-turbo
     CMAKE_ARGS -DENABLE_SHARED=OFF -DENABLE_STATIC=ON -DWITH_SIMD=OFF -DWITH_TURBOJPEG=OFF)
 
 # Outlines only: the text path reads TrueType and OpenType outlines from memory, so the
-# compressed-font and PNG-glyph helpers stay out (the Linux build's are never reached).
+# PNG-glyph, bzip2, brotli and HarfBuzz helpers stay out (the Linux build's are never
+# reached). zlib is the one the picture decoder links: FreeType's own copy would clash.
 zembrik_windows_library(zembrik_freetype SOURCE_PACKAGE freetype
-    LIBRARIES libfreetype.a INCLUDE_SUBDIR freetype2
-    CMAKE_ARGS -DBUILD_SHARED_LIBS=OFF -DFT_DISABLE_ZLIB=ON -DFT_DISABLE_BZIP2=ON
-               -DFT_DISABLE_PNG=ON -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON)
+    LIBRARIES libfreetype.a INCLUDE_SUBDIR freetype2 LINK ${ZEMBRIK_MINGW_ZLIB}
+    CMAKE_ARGS -DBUILD_SHARED_LIBS=OFF -DFT_REQUIRE_ZLIB=ON -DZLIB_LIBRARY=${ZEMBRIK_MINGW_ZLIB}
+               -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON -DFT_DISABLE_HARFBUZZ=ON
+               -DFT_DISABLE_BROTLI=ON)
 # Its own OpenType functions, as on Linux (the text path gives it the font's bytes).
 zembrik_windows_library(zembrik_harfbuzz SOURCE_PACKAGE harfbuzz
     LIBRARIES libharfbuzz.a INCLUDE_SUBDIR harfbuzz

@@ -8,6 +8,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <map>
+#include <tuple>
 
 namespace zembrik {
 
@@ -166,11 +168,10 @@ struct TextEngine::Faces {
     }
 };
 
-TextEngine::TextEngine() : faces_(std::make_unique<Faces>()) {
+TextEngine::TextEngine()
+    : faces_(std::make_unique<Faces>()), cache_(std::make_unique<GlyphCache>()) {
     if (FT_Init_FreeType(&faces_->library) != 0) faces_->library = nullptr;
 }
-
-TextEngine::~TextEngine() = default;
 
 namespace {
 
@@ -251,12 +252,24 @@ void shape_paragraph(hb_font_t* font, hb_buffer_t* buffer, std::span<const char3
     }
 }
 
-// Draws one glyph at (x, y) 26.6 in box coordinates (y down, on the baseline).
-bool draw_glyph(FT_Face face, const TextLayoutRequest& rq, const ShapedGlyph& glyph, int64_t x,
-                int64_t y, int64_t bold_strength, CoverageMask& mask, TextLayout& out) {
-    if (FT_Load_Glyph(face, glyph.id, FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP) != 0) return true;
+// One glyph drawn at a quarter-pixel phase: its coverage and where it sits against the
+// whole pixel of its origin.
+struct GlyphImage {
+    bool drawn = false;   // false: no outline, or FreeType refused it
+    bool refused = false; // an outline past MAX_GLYPH_SIDE
+    int32_t left = 0;     // columns right of the origin's pixel
+    int32_t top = 0;      // rows above it
+    int32_t width = 0;
+    int32_t rows = 0;
+    std::vector<uint8_t> coverage;
+};
+
+GlyphImage render_glyph(FT_Face face, const TextLayoutRequest& rq, uint32_t id, int32_t phase_x,
+                        int32_t phase_y, int64_t bold_strength) {
+    GlyphImage g;
+    if (FT_Load_Glyph(face, id, FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP) != 0) return g;
     FT_GlyphSlot slot = face->glyph;
-    if (slot->format != FT_GLYPH_FORMAT_OUTLINE) return true;
+    if (slot->format != FT_GLYPH_FORMAT_OUTLINE) return g;
     FT_Outline* outline = &slot->outline;
     if (rq.embolden)
         FT_Outline_EmboldenXY(outline, static_cast<FT_Pos>(bold_strength),
@@ -269,34 +282,87 @@ bool draw_glyph(FT_Face face, const TextLayoutRequest& rq, const ShapedGlyph& gl
     FT_Outline_Get_CBox(outline, &box);
     if ((box.xMax - box.xMin) / 64 > MAX_GLYPH_SIDE ||
         (box.yMax - box.yMin) / 64 > MAX_GLYPH_SIDE) {
-        ++out.glyphs_refused;
-        return true;
+        g.refused = true;
+        return g;
     }
-    const int64_t ix = x >> 6, iy = y >> 6; // floor
-    // The fraction moves the outline; the whole pixels place the bitmap.
-    FT_Outline_Translate(outline, static_cast<FT_Pos>(x & 63), -static_cast<FT_Pos>(y & 63));
-    FT_Outline_Get_CBox(outline, &box);
-    // Outlines wholly off the mask are not drawn.
-    const int64_t left = ix + (box.xMin >> 6) - rq.mask_left;
-    const int64_t right = ix + ((box.xMax + 63) >> 6) - rq.mask_left;
-    const int64_t top = iy - ((box.yMax + 63) >> 6) - rq.mask_top;
-    const int64_t bottom = iy - (box.yMin >> 6) - rq.mask_top;
-    if (right <= 0 || bottom <= 0 || left >= mask.width || top >= mask.height) return true;
-    if (FT_Render_Glyph(slot, FT_RENDER_MODE_NORMAL) != 0) return true;
+    // The phase moves the outline; whole pixels place the coverage.
+    FT_Outline_Translate(outline, phase_x, -phase_y);
+    if (FT_Render_Glyph(slot, FT_RENDER_MODE_NORMAL) != 0) return g;
     const FT_Bitmap& bm = slot->bitmap;
-    if (bm.pixel_mode != FT_PIXEL_MODE_GRAY || bm.buffer == nullptr) return true;
-    const int64_t bx = ix + slot->bitmap_left - rq.mask_left;
-    const int64_t by = iy - slot->bitmap_top - rq.mask_top;
-    const int64_t rows = bm.rows, cols = bm.width;
-    for (int64_t r = std::max<int64_t>(0, -by); r < rows && by + r < mask.height; ++r) {
-        const uint8_t* src = bm.buffer + r * bm.pitch;
+    if (bm.pixel_mode != FT_PIXEL_MODE_GRAY) return g;
+    g.drawn = true;
+    g.left = slot->bitmap_left;
+    g.top = slot->bitmap_top;
+    g.width = static_cast<int32_t>(bm.width);
+    g.rows = static_cast<int32_t>(bm.rows);
+    g.coverage.resize(static_cast<std::size_t>(g.width) * static_cast<std::size_t>(g.rows));
+    for (int32_t r = 0; r < g.rows && bm.buffer != nullptr; ++r)
+        std::memcpy(g.coverage.data() + static_cast<std::size_t>(r) * g.width,
+                    bm.buffer + static_cast<std::ptrdiff_t>(r) * bm.pitch,
+                    static_cast<std::size_t>(g.width));
+    return g;
+}
+
+void blit_glyph(const GlyphImage& g, int64_t bx, int64_t by, CoverageMask& mask) {
+    for (int64_t r = std::max<int64_t>(0, -by); r < g.rows && by + r < mask.height; ++r) {
+        const uint8_t* src = g.coverage.data() + r * g.width;
         uint8_t* dst = mask.alpha.data() + (by + r) * mask.width;
-        for (int64_t c = std::max<int64_t>(0, -bx); c < cols && bx + c < mask.width; ++c) {
+        for (int64_t c = std::max<int64_t>(0, -bx); c < g.width && bx + c < mask.width; ++c) {
             if (src[c] != 0) dst[bx + c] = combine(dst[bx + c], src[c]);
         }
     }
+}
+
+// A pen position in 26.6 as a whole pixel and a quarter-pixel phase (in 26.6): glyphs
+// repeat, so each is drawn once per phase, and a quarter pixel is finer than the
+// sheet shows.
+void split_position(int64_t v, int64_t& whole, int32_t& phase) {
+    whole = v >> 6;
+    int32_t q = static_cast<int32_t>(((v & 63) + 8) >> 4);
+    if (q == 4) ++whole, q = 0;
+    phase = q * 16;
+}
+
+} // namespace
+
+// Glyph images by face, size, style, glyph and phase, kept while the engine lives up to
+// GLYPH_CACHE_BYTES; past that they are drawn each time.
+struct TextEngine::GlyphCache {
+    static constexpr std::size_t GLYPH_CACHE_BYTES = std::size_t{16} << 20;
+    std::map<std::tuple<const void*, int32_t, uint32_t, uint32_t>, GlyphImage> images;
+    std::size_t bytes = 0;
+};
+
+namespace {
+
+// Draws one glyph at (x, y) 26.6 in box coordinates (y down, on the baseline).
+void draw_glyph(FT_Face face, TextEngine::GlyphCache& cache, const TextLayoutRequest& rq,
+                const ShapedGlyph& glyph, int64_t x, int64_t y, int64_t bold_strength,
+                CoverageMask& mask, TextLayout& out) {
+    int64_t ix = 0, iy = 0;
+    int32_t px = 0, py = 0;
+    split_position(x, ix, px);
+    split_position(y, iy, py);
+    const uint32_t variant = static_cast<uint32_t>(px << 8 | py << 1) |
+                             (rq.embolden ? 1u << 16 : 0u) | (rq.slant ? 1u << 17 : 0u);
+    const auto key = std::make_tuple(static_cast<const void*>(face), rq.size, glyph.id, variant);
+    const GlyphImage* g = nullptr;
+    GlyphImage uncached;
+    if (const auto it = cache.images.find(key); it != cache.images.end()) {
+        g = &it->second;
+    } else {
+        uncached = render_glyph(face, rq, glyph.id, px, py, bold_strength);
+        if (cache.bytes + uncached.coverage.size() <= TextEngine::GlyphCache::GLYPH_CACHE_BYTES) {
+            cache.bytes += uncached.coverage.size();
+            g = &cache.images.emplace(key, std::move(uncached)).first->second;
+        } else {
+            g = &uncached;
+        }
+    }
+    if (g->refused) ++out.glyphs_refused;
+    if (!g->drawn) return;
+    blit_glyph(*g, ix + g->left - rq.mask_left, iy - g->top - rq.mask_top, mask);
     ++out.glyphs_drawn;
-    return true;
 }
 
 } // namespace
@@ -378,7 +444,7 @@ bool TextEngine::lay_out(const TextLayoutRequest& rq, int32_t& glyph_budget, Tex
                     const int64_t x = pen + g.x_offset, y = baseline - g.y_offset;
                     if (!is_space(text[g.cluster])) {
                         const int32_t before = out.glyphs_drawn;
-                        draw_glyph(face->ft, rq, g, x, y, bold, out.mask, out);
+                        draw_glyph(face->ft, *cache_, rq, g, x, y, bold, out.mask, out);
                         glyph_budget -= out.glyphs_drawn - before;
                     }
                     pen += g.advance;
@@ -414,5 +480,7 @@ bool TextEngine::lay_out(const TextLayoutRequest& rq, int32_t& glyph_budget, Tex
     hb_font_destroy(font);
     return true;
 }
+
+TextEngine::~TextEngine() = default;
 
 } // namespace zembrik

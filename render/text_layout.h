@@ -101,9 +101,12 @@ class TextEngine {
     // lowered by what this text drew.
     bool lay_out(const TextLayoutRequest& request, int32_t& glyph_budget, TextLayout& out);
 
+    struct GlyphCache;
+
   private:
     struct Faces;
     std::unique_ptr<Faces> faces_;
+    std::unique_ptr<GlyphCache> cache_;
 };
 
 } // namespace zembrik

@@ -1,9 +1,14 @@
 // zembrik-inspect [--strict] [FILE]: loads FILE, or the embedded publication, through
 // the viewer's own loader and prints what it read as one JSON document.
 #include "content/publication.h"
+#include "platform/files/std_file_access.h"
+#include "resources/fonts/carried_fonts.h"
 #include "resources/resource_table.h"
+#include "shell/author_fonts.h"
 #include "shell/command_line.h"
+#include "shell/page_file.h"
 #include "tools/inspect/inspect_json.h"
+#include "tools/inspect/inspect_texts.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -83,10 +88,18 @@ int main(int argc, char** argv) {
     zembrik::Publication pub;
     zembrik::CollectingSink sink;
     zembrik::load_publication(pub, resource, &sink);
+    // The texts as the viewer lays them out, in the faces beside the file.
+    zembrik::StdFileAccess files;
+    zembrik::CarriedFonts carried;
+    zembrik::AuthorFonts fonts(path ? zembrik::page_folder(path) : std::string(), files, carried);
+    const std::string texts = zembrik::texts_json(pub, fonts, sink);
 
     const std::string warnings = zembrik::warning_lines(name, pub.text(), sink.warnings);
     std::fwrite(warnings.data(), 1, warnings.size(), stderr);
-    const std::string json = zembrik::publication_json(pub);
+    std::string json = zembrik::publication_json(pub);
+    // One more member of the document: its closing brace moves past it.
+    const std::size_t close = json.rfind('}');
+    if (close != std::string::npos) json.insert(close, ", \"texts\": " + texts);
     std::fwrite(json.data(), 1, json.size(), stdout);
     return strict && !sink.warnings.empty() ? 1 : 0;
 }
