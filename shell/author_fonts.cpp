@@ -1,5 +1,7 @@
 #include "shell/author_fonts.h"
 
+#include "render/page_texts.h"
+#include "render/text_layout.h"
 #include "shell/page_file.h"
 
 #include <new>
@@ -24,6 +26,14 @@ bool is_font_file_name(std::string_view name) {
 }
 
 } // namespace
+
+std::string text_limits_help() {
+    return "Texts: a font file holds at most " + std::to_string(MAX_FONT_FILE_BYTES >> 20) +
+           " MiB; a FONT size is 1 to " + std::to_string(MAX_TEXT_SIZE / 64) +
+           " page pixels; a page draws at most " + std::to_string(MAX_PAGE_GLYPHS) +
+           " glyphs, in rectangles of at most " + std::to_string(MAX_PAGE_TEXT_PIXELS) +
+           " pixels together. Past a limit the page still draws, with a warning.";
+}
 
 AuthorFonts::AuthorFonts(std::string folder, FileAccess& files, FontLibrary& carried)
     : folder_(std::move(folder)), files_(files), carried_(carried) {}

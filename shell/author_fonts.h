@@ -13,6 +13,9 @@
 
 namespace zembrik {
 
+// The limits a page's fonts and texts keep, as --help states them.
+std::string text_limits_help();
+
 class AuthorFonts final : public FontLibrary {
   public:
     // carried answers family names and the default; the references outlive this.

@@ -1,5 +1,6 @@
 #include "shell/launch_command_line.h"
 
+#include "shell/author_fonts.h"
 #include "shell/clip_lookup.h"
 
 namespace zembrik {
@@ -31,7 +32,7 @@ CommandLineResult parse_viewer_command_line(std::span<const std::string_view> ar
         ->check(non_empty_text());
     add_clip_option(app, out.clip_path);
     add_page_option(app, out.page);
-    app.footer(clip_lookup_help());
+    app.footer(clip_lookup_help() + "\n\n" + text_limits_help());
     return parse_command_line(app, args);
 }
 

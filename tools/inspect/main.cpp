@@ -56,7 +56,8 @@ int main(int argc, char** argv) {
                "bad usage. FILE holds at most " +
                std::to_string(zembrik::MAX_PUBLICATION_BYTES) + " bytes (" +
                std::to_string(zembrik::MAX_PUBLICATION_BYTES >> 20) +
-               " MiB); a larger one is refused with exit code 2.");
+               " MiB); a larger one is refused with exit code 2.\n\n" +
+               zembrik::text_limits_help());
     const std::vector<std::string_view> args(argv + (argc > 0 ? 1 : 0), argv + argc);
     if (const auto code =
             zembrik::finish_command_line(zembrik::parse_command_line(app, args), "zembrik-inspect",
