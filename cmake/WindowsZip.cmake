@@ -1,5 +1,6 @@
 # The Windows build's package: zembrik-windows-i686.zip with zembrik.exe, the clip it plays
-# beside it and a short README (CRLF line ends, for Notepad).
+# beside it, a short README (CRLF line ends, for Notepad) and the licence of the DejaVu
+# faces the program carries (Debian's copyright file of fonts-dejavu-core).
 if(NOT WIN32)
     return()
 endif()
@@ -10,11 +11,14 @@ set(zip_readme ${CMAKE_BINARY_DIR}/windows-zip-readme.txt)
 configure_file(${PROJECT_SOURCE_DIR}/docs/windows-zip-readme.txt ${zip_readme} @ONLY
                NEWLINE_STYLE CRLF)
 
-set(zip_files globe.avi README.txt)
+set(ZEMBRIK_DEJAVU_LICENCE /usr/share/doc/fonts-dejavu-core/copyright CACHE FILEPATH
+    "The carried faces' licence (fonts-dejavu-core)")
+set(zip_files globe.avi README.txt DejaVu-licence.txt)
 set(zip_copies
     COMMAND ${CMAKE_COMMAND} -E copy ${ZEMBRIK_GLOBE_CLIP} ${zip_stage}/globe.avi
-    COMMAND ${CMAKE_COMMAND} -E copy ${zip_readme} ${zip_stage}/README.txt)
-set(zip_depends globe_clip ${ZEMBRIK_GLOBE_CLIP} ${zip_readme})
+    COMMAND ${CMAKE_COMMAND} -E copy ${zip_readme} ${zip_stage}/README.txt
+    COMMAND ${CMAKE_COMMAND} -E copy ${ZEMBRIK_DEJAVU_LICENCE} ${zip_stage}/DejaVu-licence.txt)
+set(zip_depends globe_clip ${ZEMBRIK_GLOBE_CLIP} ${zip_readme} ${ZEMBRIK_DEJAVU_LICENCE})
 if(TARGET zembrik)
     list(PREPEND zip_files zembrik.exe)
     list(APPEND zip_copies COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE:zembrik>

@@ -1,6 +1,7 @@
 cmake_minimum_required(VERSION 3.25)
 # Unpacks ZIP into WORK and expects exactly zembrik.exe (the file EXE; left out when EXE
-# is empty), globe.avi (the file CLIP) and README.txt with Windows line ends.
+# is empty), globe.avi (the file CLIP), DejaVu-licence.txt (the file FONT_LICENCE) and
+# README.txt with Windows line ends.
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
 execute_process(COMMAND ${CMAKE_COMMAND} -E tar xf ${ZIP} WORKING_DIRECTORY ${WORK}
@@ -10,15 +11,16 @@ if(NOT rc EQUAL 0)
 endif()
 file(GLOB_RECURSE found RELATIVE ${WORK} ${WORK}/*)
 list(SORT found)
-set(expected README.txt globe.avi)
+set(expected DejaVu-licence.txt README.txt globe.avi)
 if(EXE)
     list(APPEND expected zembrik.exe)
 endif()
 if(NOT found STREQUAL expected)
     message(FATAL_ERROR "the zip holds '${found}', expected '${expected}'")
 endif()
-foreach(name globe.avi zembrik.exe)
+foreach(name globe.avi zembrik.exe DejaVu-licence.txt)
     set(sources_globe.avi ${CLIP})
+    set(sources_DejaVu-licence.txt ${FONT_LICENCE})
     set(sources_zembrik.exe ${EXE})
     set(source "${sources_${name}}")
     if(NOT source)
