@@ -1,6 +1,6 @@
-# Installing on Linux: the three programs, the clip, the desktop entry, the icon theme
-# and a manual page for each program; `cpack` makes the Debian package `zembrik` of it.
-# The Windows build packages itself its own way.
+# Installing on Linux: the three programs, the clip, the desktop entry, the icon theme,
+# a manual page for each program and the authors' guide with its example; `cpack` makes
+# the Debian package `zembrik` of it. The Windows build packages itself its own way.
 if(WIN32 OR CMAKE_CROSSCOMPILING)
     return()
 endif()
@@ -21,7 +21,8 @@ install(FILES ${PROJECT_SOURCE_DIR}/resources/desktop/zembrik.desktop
         DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(DIRECTORY ${ZEMBRIK_ICON_DIR}/hicolor DESTINATION ${CMAKE_INSTALL_DATADIR}/icons)
 
-# Manual pages from each program's own --help and --version, so they say what it does.
+# Manual pages from each program's own --help and --version, so they say what it does,
+# with the examples, files and exit codes of resources/package/man/PROGRAM.h2m.
 find_program(ZEMBRIK_HELP2MAN help2man REQUIRED)
 find_program(ZEMBRIK_GZIP gzip REQUIRED)
 set(man_dir ${CMAKE_BINARY_DIR}/man)
@@ -31,13 +32,14 @@ set(man_zembrik-inspect "print a publication as the viewer's loader reads it, as
 set(man_pages)
 foreach(program ${zembrik_programs})
     set(page ${man_dir}/${program}.1)
+    set(sections ${PROJECT_SOURCE_DIR}/resources/package/man/${program}.h2m)
     add_custom_command(
         OUTPUT ${page} ${page}.gz
         COMMAND ${CMAKE_COMMAND} -E make_directory ${man_dir}
         COMMAND ${ZEMBRIK_HELP2MAN} --no-info --section=1 "--name=${man_${program}}"
-                --output=${page} $<TARGET_FILE:${program}>
+                --include=${sections} --output=${page} $<TARGET_FILE:${program}>
         COMMAND ${ZEMBRIK_GZIP} -9nf --keep ${page}
-        DEPENDS ${program}
+        DEPENDS ${program} ${sections}
         COMMENT "Writing the manual page of ${program}"
         VERBATIM)
     list(APPEND man_pages ${page}.gz)
@@ -59,6 +61,12 @@ add_custom_target(zembrik_package_docs ALL DEPENDS ${CMAKE_BINARY_DIR}/package/c
 install(FILES ${PROJECT_SOURCE_DIR}/resources/package/copyright
               ${CMAKE_BINARY_DIR}/package/changelog.Debian.gz
         DESTINATION ${CMAKE_INSTALL_DOCDIR})
+# The authors' guide and its example beside it, as the guide links them.
+install(FILES ${PROJECT_SOURCE_DIR}/docs/writing-a-page.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
+install(FILES ${PROJECT_SOURCE_DIR}/docs/example/page.txt
+        DESTINATION ${CMAKE_INSTALL_DOCDIR}/example)
+install(FILES ${PROJECT_SOURCE_DIR}/docs/example/pictures/hills.png
+        DESTINATION ${CMAKE_INSTALL_DOCDIR}/example/pictures)
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME zembrik)

@@ -1,8 +1,10 @@
 #include "content/element_records.h"
 
 #include "content/value_syntax.h"
+#include "content/value_warnings.h"
 
 #include <cstring>
+#include <optional>
 #include <string>
 
 namespace zembrik {
@@ -30,17 +32,36 @@ struct FieldReader {
         return static_cast<uint8_t>(split.field[number - 1].length);
     }
 
-    uint32_t decimal(uint32_t number) const {
+    // The value kept in a field `mask` wide; what it reads as is said when it surprises.
+    uint32_t decimal(uint32_t number, uint32_t mask = UINT32_MAX) const {
         const std::string_view f = text(number);
+        const uint32_t value = element_decimal(f) & mask;
         if (f.size() > ELEMENT_DECIMAL_MAX_CHARS)
             warn(number,
                  "decimal field of " + std::to_string(f.size()) + " characters is longer than 10");
-        return element_decimal(f);
+        else if (listening(number))
+            warn_if(number, element_decimal_warning(f, value));
+        return value;
     }
-    uint16_t decimal16(uint32_t number) const { return static_cast<uint16_t>(decimal(number)); }
-    uint8_t decimal8(uint32_t number) const { return static_cast<uint8_t>(decimal(number)); }
-    uint32_t hex(uint32_t number) const { return element_hex(text(number)); }
-    bool yes(uint32_t number) const { return yes_no(text(number)); }
+    uint16_t decimal16(uint32_t number) const {
+        return static_cast<uint16_t>(decimal(number, UINT16_MAX));
+    }
+    uint8_t decimal8(uint32_t number) const {
+        return static_cast<uint8_t>(decimal(number, UINT8_MAX));
+    }
+    uint32_t hex(uint32_t number) const {
+        if (listening(number)) warn_if(number, element_hex_warning(text(number)));
+        return element_hex(text(number));
+    }
+    bool yes(uint32_t number) const {
+        if (listening(number)) warn_if(number, yes_no_warning(text(number)));
+        return yes_no(text(number));
+    }
+    // A field's value is looked at for the author only when someone listens; fields past
+    // the content's last separator were reported with the element.
+    bool listening(uint32_t number) const {
+        return reading.sink != nullptr && number <= split.present;
+    }
 
     std::string_view reference_key() const {
         const std::string_view key = text(1);
@@ -52,6 +73,9 @@ struct FieldReader {
 
     void warn(uint32_t number, const std::string& message) const {
         if (reading.sink) reading.sink->warning(ref(number), message);
+    }
+    void warn_if(uint32_t number, const std::optional<std::string>& message) const {
+        if (message) warn(number, *message);
     }
 };
 

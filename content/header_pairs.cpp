@@ -2,6 +2,7 @@
 
 #include "content/text_scan.h"
 #include "content/value_syntax.h"
+#include "content/value_warnings.h"
 
 #include <algorithm>
 #include <cstring>
@@ -55,6 +56,9 @@ struct PairReader {
     void warn(const std::string& message) const {
         if (sink) sink->warning(position, message);
     }
+    void warn_if(const std::optional<std::string>& message) const {
+        if (message) warn(*message);
+    }
 };
 
 void apply_title(PublicationHeader& header, const PairReader& pair) {
@@ -73,6 +77,7 @@ void apply_pages(PublicationHeader& header, const PairReader& pair) {
     const auto value = pair.up_to_next_tag(pair.value_start(KIND_PAGES));
     if (!value) return pair.warn("PAGES value has no end inside its pair; ignored");
     header.page_count = 2u * header_decimal(*value);
+    if (pair.sink) pair.warn_if(header_decimal_warning("PAGES", *value));
 }
 
 // True when SIZE took effect.
@@ -88,7 +93,17 @@ bool apply_size(PublicationHeader& header, const PairReader& pair) {
         pair.warn("SIZE value has nothing after its \",\"; ignored");
         return false;
     }
-    const uint32_t width = header_decimal(pair.text.substr(start, comma - start));
+    const std::string_view width_text = pair.text.substr(start, comma - start);
+    if (pair.sink) {
+        pair.warn_if(header_decimal_warning("SIZE width", width_text));
+        // The height runs to the close tag: a third value joins its digits.
+        if (height->find(',') != std::string_view::npos)
+            pair.warn("SIZE has a third value; its height \"" + std::string(height->substr(0, 64)) +
+                      "\" reads as " + std::to_string(header_decimal(*height)));
+        else
+            pair.warn_if(header_decimal_warning("SIZE height", *height));
+    }
+    const uint32_t width = header_decimal(width_text);
     header.page_width = static_cast<int32_t>(width);
     header.half_width = static_cast<int32_t>(width >> 1);
     header.page_height = static_cast<int32_t>(header_decimal(*height));
@@ -101,6 +116,7 @@ void apply_colour(uint32_t& setting, uint16_t kind, const char* name, uint32_t p
     if (!value || value->empty())
         return pair.warn(std::string("empty ") + name + " value; ignored");
     setting = header_colour(*value, paper_colour);
+    if (pair.sink) pair.warn_if(header_colour_warning(name, *value));
 }
 
 } // namespace

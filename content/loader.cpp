@@ -63,6 +63,21 @@ void fill_element_tables(ElementReading& reading) {
     }
 }
 
+std::vector<uint32_t> element_positions(const Publication& pub, TableIndex table) {
+    const std::string_view text = pub.text();
+    const TagStarts starts = index_tag_starts(text);
+    const ElementTable& t = pub.table(table);
+    std::vector<uint32_t> positions;
+    const auto pass = [&](const ElementTags& tags) {
+        for_each_element(
+            text, starts, tags, [&](const FoundElement& e) { positions.push_back(e.open); },
+            [](uint32_t) {});
+    };
+    pass(plain_tags(t));
+    if (t.takes_multi) pass(multi_tags(t));
+    return positions;
+}
+
 namespace {
 
 bool word_char(char c) {
@@ -71,6 +86,20 @@ bool word_char(char c) {
 
 bool letter(char c) {
     return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
+
+// An element tag is known by all its characters but the last, so "<BOXX>" opens a BOX;
+// the author wrote something else and hears which tag it was read as.
+void report_misspelt_tag(std::string_view text, uint32_t pos, const ElementTag& tag,
+                         DiagnosticSink& sink) {
+    const uint32_t last = pos + tag.compared;
+    if (tag.compared >= tag.text.size() || last >= text.size() ||
+        text[last] == tag.text[tag.compared])
+        return;
+    const std::string_view read_as = std::string_view(tag.text).substr(0, tag.compared);
+    sink.warning(pos, "tag \"" + std::string(text.substr(pos, tag.compared + 1)) +
+                          "\" is read as \"" + tag.text + "\": the character after \"" +
+                          std::string(read_as) + "\" is skipped, whatever it is");
 }
 
 } // namespace
@@ -89,11 +118,16 @@ void report_unknown_tags(const Publication& pub, std::span<const uint32_t> start
         // Only what looks like a tag counts: "a < b" in free text is left alone.
         if (word >= text.size() || !letter(text[word])) continue;
         if (match_header_tag(text, pos)) continue;
-        const bool known =
-            std::any_of(element_tags.begin(), element_tags.end(), [&](const auto& t) {
-                return tag_at(text, pos, t.open) || tag_at(text, pos, t.close);
-            });
-        if (known) continue;
+        const ElementTag* known = nullptr;
+        for (const ElementTags& t : element_tags) {
+            if (tag_at(text, pos, t.open)) known = &t.open;
+            if (tag_at(text, pos, t.close)) known = &t.close;
+            if (known) break;
+        }
+        if (known) {
+            report_misspelt_tag(text, pos, *known, sink);
+            continue;
+        }
         uint32_t end = word;
         while (end < text.size() && end - word < 64 && word_char(text[end]))
             ++end;
@@ -103,6 +137,7 @@ void report_unknown_tags(const Publication& pub, std::span<const uint32_t> start
 
 void load_publication(Publication& pub, std::span<const uint8_t> resource, DiagnosticSink* sink) {
     pub.text_length = publication_text_length(resource);
+    const bool resource_text_empty = pub.text_length == 0; // a text too long says so itself
     if (pub.text_length > MAX_PUBLICATION_BYTES) {
         if (sink)
             sink->warning(0, "the text is " + std::to_string(pub.text_length) +
@@ -122,6 +157,8 @@ void load_publication(Publication& pub, std::span<const uint8_t> resource, Diagn
     ElementReading reading{pub, sink, index_tag_starts(pub.text()), {}, {}};
     fill_element_tables(reading);
     if (sink) report_unknown_tags(pub, reading.starts.offsets, *sink);
+    if (sink && resource_text_empty)
+        sink->warning(0, "the publication is empty: its pages are bare paper");
 }
 
 } // namespace zembrik

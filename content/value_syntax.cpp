@@ -94,7 +94,24 @@ std::optional<uint32_t> named_colour(std::string_view name, uint32_t paper_colou
     return std::nullopt;
 }
 
+std::string_view colour_name_ignoring_case(std::string_view name) {
+    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; };
+    const auto same = [&](std::string_view a) {
+        return a.size() == name.size() &&
+               std::equal(a.begin(), a.end(), name.begin(),
+                          [&](char x, char y) { return lower(x) == lower(y); });
+    };
+    if (same(PAPER_COLOUR_NAME)) return PAPER_COLOUR_NAME;
+    for (const auto& n : COLOUR_NAMES)
+        if (same(n.name)) return n.name;
+    return {};
+}
+
 uint32_t header_colour(std::string_view value, uint32_t paper_colour) {
+    return header_colour_reading(value, paper_colour).value_or(0);
+}
+
+std::optional<uint32_t> header_colour_reading(std::string_view value, uint32_t paper_colour) {
     if (auto named = named_colour(value, paper_colour)) return *named;
 
     bool all_digits = true;
@@ -106,12 +123,12 @@ uint32_t header_colour(std::string_view value, uint32_t paper_colour) {
         uint32_t result = 0;
         for (char c : value.substr(1, value.size() - 2)) {
             const int d = hex_digit(c);
-            if (d < 0) return 0;
+            if (d < 0) return std::nullopt;
             result = result * 16u + static_cast<uint32_t>(d);
         }
         return result;
     }
-    return 0;
+    return std::nullopt;
 }
 
 uint16_t template_entry_count(std::string_view list, uint8_t list_length) {

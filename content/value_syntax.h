@@ -48,7 +48,12 @@ struct ColourName {
 // The colour of a name, or nothing. "PaperColor" gives paper_colour.
 std::optional<uint32_t> named_colour(std::string_view name, uint32_t paper_colour);
 
-// A colour name, a plain decimal, "0" + hex digits + "h"/"H", or else 0.
+// The colour name that differs from name in case only ("white": "White"), or "".
+std::string_view colour_name_ignoring_case(std::string_view name);
+
+// A colour name, a plain decimal, "0" + hex digits + "h"/"H"; nothing for anything else.
+std::optional<uint32_t> header_colour_reading(std::string_view value, uint32_t paper_colour);
+// header_colour_reading, or else 0.
 uint32_t header_colour(std::string_view value, uint32_t paper_colour);
 
 // 1 + the commas among the first list_length characters, the last of them not counted.

@@ -1,10 +1,15 @@
 #include "render/column_band.h"
 
+#include "render/line_tuning.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 
-#if defined(__SSE2__)
+// ZEMBRIK_PORTABLE_STORES builds the store of four pixels without SSE2, as a target
+// without it would (the sanitizer build does, so the branch is built and tested).
+#if defined(__SSE2__) && !defined(ZEMBRIK_PORTABLE_STORES)
+#define ZEMBRIK_SSE2_STORES 1
 #include <emmintrin.h>
 #endif
 
@@ -12,87 +17,22 @@ namespace zembrik::line_walk {
 
 namespace {
 
-// A band is walked in blocks of this many rows: every line of the band walks its
-// steps in one block before any line goes on to the next, so the block's surface and
-// source rows stay in the first-level cache while the band's lines pass them.
-constexpr int64_t BAND_BLOCK_ROWS = 8;
-// While a block is walked, the next block's rows are asked for at every this many
-// lines of the band (the surface rows of 16 neighbouring columns share a cache line).
-constexpr std::size_t BAND_PREFETCH_LINES = 16;
-
-// What every line of a band shares: one surface, one source, one row direction.
-struct BandShared {
-    int64_t major_move; // one storage row, up or down
-    int64_t width;      // of the surface: the extent of the minor (column) axis
-    int64_t divisor;
-    int64_t src_width;
-    uint64_t count;
-    uint32_t* pixels;
-    const uint32_t* src;
-};
-
 // One line of a band: its walk state after the steps walked so far, and the ranges
 // that decide how its next steps may be walked.
 struct BandLine {
-    int64_t pos, minor, texel, remainder;
-    uint32_t fraction, colour;
+    const Line* line; // as prepared
+    Cursor c;
+    StepRule rule;
+    uint32_t colour;
     int64_t next, last;              // the next step to walk; the last visible one
     int64_t t_base;                  // the band's row counter at step k is t_base + k
     int64_t inner_first, inner_last; // steps with all three pixels on the surface
     int64_t fetch_first, fetch_last; // steps whose fetch lies inside the source
-    int64_t minor_move, row_jump, rest;
-    int64_t rows_per_step; // the texel's mean fall a step, for prefetching
-    uint32_t slope16;
+    int64_t rows_per_step;           // the texel's mean fall a step, for prefetching
     // The columns of its three that later lines leave, 0..2: the row walk writes only
     // those; the block walk writes all three, which the later lines overwrite anyway.
     int32_t write_from, write_last;
-    bool outside;
 };
-
-// n steps of a column run down the rows, from b's state, which it leaves after them.
-// CHECKED tests each pixel against the surface's columns and each fetch against the
-// source, as the clipped walk does; without it the steps are known to need neither.
-template <bool CHECKED> void band_steps(BandLine& b, int64_t n, const BandShared& sh) {
-    int64_t pos = b.pos, minor = b.minor, texel = b.texel, remainder = b.remainder;
-    uint32_t fraction = b.fraction, colour = b.colour;
-    const int64_t major_move = sh.major_move, minor_move = b.minor_move;
-    const int64_t row_jump = b.row_jump, rest = b.rest, divisor = sh.divisor;
-    const int64_t moved_step = minor_move + major_move;
-    const int64_t carried_jump = row_jump + sh.src_width;
-    const uint32_t slope16 = b.slope16;
-    uint32_t* pixels = sh.pixels;
-    const uint32_t* src = sh.src;
-    for (int64_t i = 0; i < n; ++i) {
-        // Selects rather than products, so each accumulator's chain from one step to
-        // the next stays a couple of cycles long.
-        fraction += slope16;
-        const bool moved = fraction >> 16 != 0; // at most once: slope16 < 2^16
-        fraction &= 0xFFFF;
-        pos += moved ? moved_step : major_move;
-        minor += moved ? minor_move : 0;
-        remainder += rest;
-        const bool carry = remainder >= divisor;
-        remainder = carry ? remainder - divisor : remainder;
-        texel -= carry ? carried_jump : row_jump;
-        if constexpr (CHECKED) {
-            if (!b.outside && static_cast<uint64_t>(texel) < sh.count) colour = src[texel];
-            for (int64_t j = 0; j < 3; ++j)
-                if (static_cast<uint64_t>(minor + j) < static_cast<uint64_t>(sh.width))
-                    pixels[pos + j] = colour;
-        } else {
-            colour = src[texel];
-            pixels[pos] = colour;
-            pixels[pos + 1] = colour;
-            pixels[pos + 2] = colour;
-        }
-    }
-    b.pos = pos;
-    b.minor = minor;
-    b.texel = texel;
-    b.remainder = remainder;
-    b.fraction = fraction;
-    b.colour = colour;
-}
 
 // Upright column runs (slope16 0: every step of a line lies in its start column) whose
 // walk fits 32-bit sums: the texels of the steps walked, the remainder sums
@@ -136,10 +76,6 @@ struct OwnedColumns {
     std::size_t runs;
     std::size_t run_start[MAX_OWNED_COLUMNS + 1];
 };
-
-// Owners found through an array over the band's columns when they span at most this
-// many; a wider band sorts its (column, line) pairs instead.
-constexpr int64_t OWNER_ARRAY_COLUMNS = 512;
 
 // The texel sums of every line for band row t into texel[t & 1], from those of row
 // t - 1; a line without a step in row t keeps its texel. Free of branches, so the loop
@@ -216,18 +152,10 @@ void find_owners(const UprightBand& u, std::size_t m, int64_t t, OwnedColumns& o
     o.run_start[o.runs] = o.count;
 }
 
-// Within a frame page_surface has left the near caches by the time the curl reads it,
-// and each band row reads its texels from a new source row: each row asks for those
-// of the row this many source rows on (a hint only), one texel in every
-// UPRIGHT_PREFETCH_STRIDE columns or lines, as neighbours mostly show neighbouring
-// source columns, on one cache line. A prefetch for each cost more than it saved.
-constexpr int64_t UPRIGHT_PREFETCH_ROWS = 6;
-constexpr std::size_t UPRIGHT_PREFETCH_STRIDE = 8;
-
 // Four neighbouring pixels in one store: the texels come one by one, but the store
 // unit takes a quarter of the writes (both targets have SSE2).
 inline void store_four(uint32_t* out, uint32_t a, uint32_t b, uint32_t c, uint32_t d) {
-#if defined(__SSE2__)
+#if defined(ZEMBRIK_SSE2_STORES)
     const __m128i v = _mm_setr_epi32(static_cast<int32_t>(a), static_cast<int32_t>(b),
                                      static_cast<int32_t>(c), static_cast<int32_t>(d));
     _mm_storeu_si128(reinterpret_cast<__m128i*>(out), v);
@@ -281,10 +209,10 @@ void advance_lines(UprightBand& u, std::size_t m, int64_t t, int64_t steps, int6
 }
 
 // Walks the band's lines row by row, the lines in their order within each row (each
-// pixel's writes keep the lines' order, as in walk_band): a line's own column would
+// pixel's writes keep the lines' order, as in the block walk): a line's own column would
 // put all its rows in one cache set (the surface's row stride is a power of two), a
 // row keeps them on a few neighbouring cache lines.
-void walk_upright_band(DrawSurface& dst, UprightBand& u, std::size_t m, int64_t t_low,
+void walk_upright_rows(DrawSurface& dst, UprightBand& u, std::size_t m, int64_t t_low,
                        int64_t t_high, int64_t row_dir, int64_t divisor, int64_t src_width,
                        int64_t count, const uint32_t* src) {
     const int64_t width = dst.width;
@@ -331,129 +259,6 @@ void walk_upright_band(DrawSurface& dst, UprightBand& u, std::size_t m, int64_t 
     walk_rows(all_last + 1, t_high);
 }
 
-} // namespace
-
-void walk_band(DrawSurface& dst, const Line* lines, const uint8_t* needed,
-               const uint32_t* start_colours, std::size_t n, const uint32_t* src) {
-    BandLine band[MAX_BAND_LINES];
-    uint32_t fetched_colours[MAX_BAND_LINES]; // of each line's last fetching step
-    std::size_t m = 0;
-    int64_t t_low = INT64_MAX, t_high = INT64_MIN;
-    const int64_t row_dir = lines[0].wk.major_dir;
-    bool upright = true;
-    for (std::size_t i = 0; i < n; ++i) {
-        const Line& line = lines[i];
-        if (line.first > line.last || needed[i] == 0) continue;
-        const Cursor c = cursor_after(line.wk, line.run, line.first - 1);
-        BandLine& b = band[m++];
-        b.pos = c.pos;
-        b.minor = c.minor;
-        b.texel = c.texel;
-        b.remainder = c.remainder;
-        b.fraction = c.slope_fraction;
-        b.colour = start_colours[i];
-        b.next = line.first;
-        b.last = line.last;
-        b.t_base = row_dir * line.wk.major0;
-        b.inner_first = line.inner_first;
-        b.inner_last = line.inner_last;
-        // The fetches inside the source form one range, as the texel falls with k.
-        b.fetch_last = last_fetching_step(line.run, line.wk.steps);
-        b.fetch_first =
-            b.fetch_last > 0 && in_source(line.run, texel_at(line.run, 1)) ? 1 : INT64_MAX;
-        b.minor_move = line.wk.minor_move;
-        b.row_jump = line.run.column_step / line.run.divisor * line.run.src_width;
-        b.rest = line.run.column_step % line.run.divisor;
-        // rest / divisor of a row, that is rest / 256 texels, on top of the whole rows
-        b.rows_per_step = b.row_jump + b.rest / 256;
-        b.slope16 = line.wk.slope16;
-        b.outside = line.run.outside;
-        // The columns later lines leave: one range, the ends of the three.
-        b.write_from = needed[i] & 1 ? 0 : needed[i] & 2 ? 1 : 2;
-        b.write_last = needed[i] & 4 ? 2 : needed[i] & 2 ? 1 : 0;
-        t_low = std::min(t_low, b.t_base + line.first);
-        t_high = std::max(t_high, b.t_base + line.last);
-        upright = upright && b.slope16 == 0 && !b.outside && line.run.divisor <= UPRIGHT_LIMIT &&
-                  b.row_jump + line.run.src_width <= UPRIGHT_LIMIT &&
-                  std::abs(b.texel) <= UPRIGHT_LIMIT &&
-                  std::abs(texel_at(line.run, line.last)) <= UPRIGHT_LIMIT &&
-                  std::abs(b.minor) <= UPRIGHT_LIMIT;
-        if (upright)
-            fetched_colours[m - 1] =
-                b.fetch_last > 0 ? src[texel_at(line.run, b.fetch_last)] : start_colours[i];
-    }
-    if (m == 0) return;
-    if (upright) {
-        // The same lines in the row walk's arrays; every value is checked above to fit.
-        UprightBand u;
-        for (std::size_t i = 0; i < m; ++i) {
-            const BandLine& b = band[i];
-            const int64_t fast_first = std::max({b.next, b.inner_first, b.fetch_first});
-            const int64_t fast_last = std::min({b.last, b.inner_last, b.fetch_last});
-            const bool fast = fast_first <= fast_last;
-            u.texel[(b.t_base + b.next - 1) & 1][i] = static_cast<int32_t>(b.texel);
-            u.texel[(b.t_base + b.next) & 1][i] = static_cast<int32_t>(b.texel);
-            u.remainder[i] = static_cast<int32_t>(b.remainder);
-            u.rest[i] = static_cast<int32_t>(b.rest);
-            u.row_jump[i] = static_cast<int32_t>(b.row_jump);
-            u.t_first[i] = static_cast<int32_t>(b.t_base + b.next);
-            u.t_last[i] = static_cast<int32_t>(b.t_base + b.last);
-            u.fast_first[i] = fast ? static_cast<int32_t>(b.t_base + fast_first) : 1;
-            u.fast_last[i] = fast ? static_cast<int32_t>(b.t_base + fast_last) : 0;
-            u.column[i] = static_cast<int32_t>(b.minor + b.write_from);
-            u.write_count[i] = b.write_last - b.write_from + 1;
-            // Its last fetching step is at least its first (fetch_last <= 0: none).
-            u.t_fetched[i] = b.fetch_last > 0
-                                 ? static_cast<int32_t>(b.t_base + std::min(b.fetch_last, b.last))
-                                 : INT32_MAX;
-            u.start_colour[i] = b.colour;
-            u.fetched_colour[i] = fetched_colours[i];
-        }
-        walk_upright_band(dst, u, m, t_low, t_high, row_dir, lines[0].run.divisor,
-                          lines[0].run.src_width, lines[0].run.count, src);
-        return;
-    }
-    const BandShared shared{lines[0].wk.major_move,
-                            lines[0].wk.width,
-                            lines[0].run.divisor,
-                            lines[0].run.src_width,
-                            static_cast<uint64_t>(lines[0].run.count),
-                            dst.pixels,
-                            src};
-    for (int64_t block = t_low; block <= t_high; block += BAND_BLOCK_ROWS) {
-        const int64_t block_last = block + BAND_BLOCK_ROWS - 1;
-        for (std::size_t i = 0; i < m; ++i) {
-            BandLine& b = band[i];
-            // Steps next..end lie in this block; blocks follow each other without a gap,
-            // so a line's steps before the block have all been walked.
-            const int64_t end = std::min(b.last, block_last - b.t_base);
-            if (b.next > end) continue;
-            const int64_t count = end - b.next + 1;
-            const bool fast = b.next >= b.inner_first && end <= b.inner_last &&
-                              b.next >= b.fetch_first && end <= b.fetch_last;
-            // The rows of the next block are far apart (a row a step) and out of reach
-            // of the hardware's prefetch: ask for them now, roughly where this line
-            // will be (a hint only).
-            if (i % BAND_PREFETCH_LINES == 0 || i + 1 == m) {
-                for (int64_t j = BAND_BLOCK_ROWS; j < 2 * BAND_BLOCK_ROWS; ++j) {
-                    prefetch(shared.pixels, b.pos + j * shared.major_move);
-                    prefetch(shared.src, b.texel - j * b.rows_per_step);
-                }
-            }
-            if (fast)
-                band_steps<false>(b, count, shared);
-            else
-                band_steps<true>(b, count, shared);
-            b.next = end + 1;
-        }
-    }
-}
-
-namespace {
-
-// How many of the following lines are looked at for ones that overwrite a line.
-constexpr std::size_t COVER_LOOKAHEAD = 8;
-
 // The storage rows a vertical line (x1 == x2, y1 != y2) walks: one past its start to
 // its end, whichever way it goes.
 void vertical_rows(const TexturedLine& l, int64_t& low, int64_t& high) {
@@ -463,14 +268,14 @@ void vertical_rows(const TexturedLine& l, int64_t& low, int64_t& high) {
     high = std::max(a, b);
 }
 
-} // namespace
-
+// needed[i], bit j: line i's column x1 + j holds a pixel no later line of the batch
+// writes again; a line with none left (0) need not be walked at all (its fetches still
+// count for last_texel, and its damage is still added). Decided for vertical lines
+// only, where a line's pixels are plainly its three columns x1..x1 + 2 over its rows: a
+// column is written again when it lies inside some later drawn vertical line's three,
+// over at least the same rows. Any other line keeps all three (7).
 void mark_needed(std::span<const TexturedLine> lines, const bool* drawn, uint8_t* needed) {
-    const std::size_t n = lines.size();
-    if (n > MAX_BAND_LINES) {
-        std::fill(needed, needed + n, uint8_t{7});
-        return;
-    }
+    const std::size_t n = lines.size(); // at most MAX_BAND_LINES
     // Each line's rows, once: LOW > HIGH for a line that covers nothing (not drawn or
     // not vertical), which then neither loses columns nor takes them from another.
     int64_t low[MAX_BAND_LINES], high[MAX_BAND_LINES];
@@ -494,6 +299,181 @@ void mark_needed(std::span<const TexturedLine> lines, const bool* drawn, uint8_t
         }
         needed[i] = static_cast<uint8_t>(7u & ~covered);
     }
+}
+
+// Column runs, every visible line y-major (one storage row a step) and all down the
+// rows in one direction; at least one visible.
+bool band_applies(const LineBatch& batch) {
+    if (batch.mode != RunMode::column) return false;
+    int64_t row_dir = 0;
+    for (std::size_t i = 0; i < batch.ends.size(); ++i) {
+        const Line& line = batch.lines[i];
+        if (line.first > line.last) continue;
+        if (line.wk.x_major || (row_dir != 0 && line.wk.major_dir != row_dir)) return false;
+        row_dir = line.wk.major_dir;
+    }
+    return row_dir != 0;
+}
+
+// A visible upright line whose walk fits the upright band's 32-bit sums.
+bool fits_upright(const Line& line) {
+    const Run& run = line.run;
+    const int64_t row_jump = run.column_step / run.divisor * run.src_width;
+    return line.wk.slope16 == 0 && !run.outside && run.divisor <= UPRIGHT_LIMIT &&
+           row_jump + run.src_width <= UPRIGHT_LIMIT &&
+           // the texel falls with k: its start and its last visible step bound the rest
+           std::abs(run.texels) <= UPRIGHT_LIMIT &&
+           std::abs(texel_at(run, line.last)) <= UPRIGHT_LIMIT &&
+           std::abs(line.wk.minor0) <= UPRIGHT_LIMIT;
+}
+
+// The band's walked lines (visible, with a column left to write) in their order, and
+// the band rows t_low..t_high their steps lie in.
+struct Band {
+    BandLine line[MAX_BAND_LINES];
+    std::size_t m = 0;
+    int64_t t_low = INT64_MAX, t_high = INT64_MIN;
+    int64_t row_dir = 0;
+};
+
+// Fills the band from the batch, walked from `colour`; returns the colour the batch
+// leaves.
+uint32_t set_up_band(const LineBatch& batch, uint32_t colour, Band& band) {
+    const std::size_t n = batch.ends.size();
+    const uint32_t* src = batch.image.pixels.data();
+    uint8_t needed[MAX_BAND_LINES];
+    mark_needed(batch.ends, batch.drawn, needed);
+    for (std::size_t i = 0; i < n; ++i) {
+        const Line& line = batch.lines[i];
+        if (line.first > line.last) {
+            if (batch.drawn[i]) colour = colour_after(line, line.wk.steps, src, colour);
+            continue;
+        }
+        // Each line's start colour is known beforehand from the closed forms.
+        const uint32_t start =
+            line.first > 1 ? colour_after(line, line.first - 1, src, colour) : colour;
+        colour = colour_after(line, line.wk.steps, src, colour);
+        band.row_dir = line.wk.major_dir;
+        if (needed[i] == 0) continue;
+        BandLine& b = band.line[band.m++];
+        b.line = &line;
+        b.c = cursor_after(line.wk, line.run, line.first - 1);
+        b.rule = step_rule(line);
+        b.colour = start;
+        b.next = line.first;
+        b.last = line.last;
+        b.t_base = line.wk.major_dir * line.wk.major0;
+        b.inner_first = line.inner_first;
+        b.inner_last = line.inner_last;
+        // The fetches inside the source form one range, as the texel falls with k.
+        b.fetch_last = last_fetching_step(line.run, line.wk.steps);
+        b.fetch_first =
+            b.fetch_last > 0 && in_source(line.run, texel_at(line.run, 1)) ? 1 : INT64_MAX;
+        // rest / divisor of a row, that is rest / 256 texels, on top of the whole rows
+        b.rows_per_step = b.rule.row_jump + b.rule.rest / 256;
+        // The columns later lines leave: one range, the ends of the three.
+        b.write_from = needed[i] & 1 ? 0 : needed[i] & 2 ? 1 : 2;
+        b.write_last = needed[i] & 4 ? 2 : needed[i] & 2 ? 1 : 0;
+        band.t_low = std::min(band.t_low, b.t_base + line.first);
+        band.t_high = std::max(band.t_high, b.t_base + line.last);
+    }
+    return colour;
+}
+
+void add_band_damage(const LineBatch& batch) {
+    for (std::size_t i = 0; i < batch.ends.size(); ++i)
+        if (batch.lines[i].first <= batch.lines[i].last) add_line_damage(batch.dst, batch.lines[i]);
+}
+
+} // namespace
+
+bool column_band_applies(const LineBatch& batch) {
+    return band_applies(batch);
+}
+
+bool upright_band_applies(const LineBatch& batch) {
+    if (!band_applies(batch)) return false;
+    for (std::size_t i = 0; i < batch.ends.size(); ++i)
+        if (batch.lines[i].first <= batch.lines[i].last && !fits_upright(batch.lines[i]))
+            return false;
+    return true;
+}
+
+uint32_t walk_upright_band(const LineBatch& batch, uint32_t colour) {
+    Band band;
+    const uint32_t leaves = set_up_band(batch, colour, band);
+    const uint32_t* src = batch.image.pixels.data();
+    if (band.m > 0) {
+        const Run& run = band.line[0].line->run; // the divisor, width and count: one image's
+        // The same lines in the row walk's arrays; fits_upright checked every value fits.
+        UprightBand u;
+        for (std::size_t i = 0; i < band.m; ++i) {
+            const BandLine& b = band.line[i];
+            const int64_t fast_first = std::max({b.next, b.inner_first, b.fetch_first});
+            const int64_t fast_last = std::min({b.last, b.inner_last, b.fetch_last});
+            const bool fast = fast_first <= fast_last;
+            u.texel[(b.t_base + b.next - 1) & 1][i] = static_cast<int32_t>(b.c.texel);
+            u.texel[(b.t_base + b.next) & 1][i] = static_cast<int32_t>(b.c.texel);
+            u.remainder[i] = static_cast<int32_t>(b.c.remainder);
+            u.rest[i] = static_cast<int32_t>(b.rule.rest);
+            u.row_jump[i] = static_cast<int32_t>(b.rule.row_jump);
+            u.t_first[i] = static_cast<int32_t>(b.t_base + b.next);
+            u.t_last[i] = static_cast<int32_t>(b.t_base + b.last);
+            u.fast_first[i] = fast ? static_cast<int32_t>(b.t_base + fast_first) : 1;
+            u.fast_last[i] = fast ? static_cast<int32_t>(b.t_base + fast_last) : 0;
+            u.column[i] = static_cast<int32_t>(b.c.minor + b.write_from);
+            u.write_count[i] = b.write_last - b.write_from + 1;
+            // Its last fetching step is at least its first (fetch_last <= 0: none).
+            u.t_fetched[i] = b.fetch_last > 0
+                                 ? static_cast<int32_t>(b.t_base + std::min(b.fetch_last, b.last))
+                                 : INT32_MAX;
+            u.start_colour[i] = b.colour;
+            // Only the colour of a line with a fetching step is read.
+            u.fetched_colour[i] =
+                b.fetch_last > 0 ? src[texel_at(b.line->run, b.fetch_last)] : b.colour;
+        }
+        walk_upright_rows(batch.dst, u, band.m, band.t_low, band.t_high, band.row_dir, run.divisor,
+                          run.src_width, run.count, src);
+    }
+    add_band_damage(batch);
+    return leaves;
+}
+
+uint32_t walk_column_band(const LineBatch& batch, uint32_t colour) {
+    Band band;
+    const uint32_t leaves = set_up_band(batch, colour, band);
+    uint32_t* pixels = batch.dst.pixels;
+    const uint32_t* src = batch.image.pixels.data();
+    const std::size_t m = band.m;
+    for (int64_t block = band.t_low; block <= band.t_high; block += BAND_BLOCK_ROWS) {
+        const int64_t block_last = block + BAND_BLOCK_ROWS - 1;
+        for (std::size_t i = 0; i < m; ++i) {
+            BandLine& b = band.line[i];
+            // Steps next..end lie in this block; blocks follow each other without a gap,
+            // so a line's steps before the block have all been walked.
+            const int64_t end = std::min(b.last, block_last - b.t_base);
+            if (b.next > end) continue;
+            const int64_t count = end - b.next + 1;
+            const bool fast = b.next >= b.inner_first && end <= b.inner_last &&
+                              b.next >= b.fetch_first && end <= b.fetch_last;
+            // The rows of the next block are far apart (a row a step) and out of reach
+            // of the hardware's prefetch: ask for them now, roughly where this line
+            // will be (a hint only).
+            if (i % BAND_PREFETCH_LINES == 0 || i + 1 == m) {
+                for (int64_t j = BAND_BLOCK_ROWS; j < 2 * BAND_BLOCK_ROWS; ++j) {
+                    prefetch(pixels, b.c.pos + j * b.rule.major_move);
+                    prefetch(src, b.c.texel - j * b.rows_per_step);
+                }
+            }
+            b.colour = fast ? walk_steps<RunMode::column, StepTests::none, Major::y>(
+                                  b.rule, b.c, count, pixels, src, b.colour)
+                            : walk_steps<RunMode::column, StepTests::all, Major::y>(
+                                  b.rule, b.c, count, pixels, src, b.colour);
+            b.next = end + 1;
+        }
+    }
+    add_band_damage(batch);
+    return leaves;
 }
 
 } // namespace zembrik::line_walk

@@ -1,7 +1,8 @@
 #pragma once
-// The records and closed forms that the walkers of textured lines share: one line on
-// its own (textured_line.cpp), a batch of row runs (row_batch.cpp) and a band of column
-// runs (column_band.cpp). Internal to render/; the small forms are inline so that the
+// The floor of the line engine: the records, the closed forms, the one step recurrence,
+// line preparation, colour and damage at a line's end, and the general walk of one
+// line. Every path of the table (line_paths.h) is built on these and calls nothing
+// else of the engine. Internal to render/; the small forms are inline so that the
 // walks inline them in every file.
 #include "render/draw_surface.h"
 #include "render/textured_line.h"
@@ -10,6 +11,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <span>
 
 namespace zembrik::line_walk {
 
@@ -139,9 +141,13 @@ struct Cursor {
     int64_t minor;
     uint32_t slope_fraction; // (k * slope16) mod 2^16
     int64_t texel;           // column runs: the texel of step k
-    int64_t row_base;        // row runs: texels + floor(k * tex_step / 256)
-    uint64_t tex_fraction;   // row runs: (k * tex_step) mod 256
-    int64_t remainder;       // column runs: of the row offset's division
+    // Row runs: the texel of step k is row_base + floor(tex_fraction / 256). The
+    // cursor made at step k has row_base = texels + floor(k * tex_step / 256) and
+    // tex_fraction = (k * tex_step) mod 256; each step walked adds tex_step to
+    // tex_fraction (which stays below 256 * src_width + 256 < 2^40).
+    int64_t row_base;
+    uint64_t tex_fraction;
+    int64_t remainder; // column runs: of the row offset's division
 };
 
 inline Cursor cursor_after(const Walk& wk, const Run& run, int64_t k) {
@@ -198,9 +204,109 @@ void add_line_damage(DrawSurface& dst, const Line& line);
 // one may still fetch, and the line's damage is added. Returns the colour it leaves.
 uint32_t finish_line(DrawSurface& dst, const Line& line, const uint32_t* src, uint32_t colour);
 
-// Walks one prepared line from `colour` (last_texel before it); returns the colour it
-// leaves.
-uint32_t walk_line(DrawSurface& dst, const Line& line, const uint32_t* src, uint32_t colour);
+// What one step adds to a Cursor, fixed for the line: the recurrence of cursor_after's
+// closed forms. The slope fraction gains slope16 and moves the minor axis on a carry;
+// a row run's texel accumulator gains tex_step; a column run's texel falls by row_jump,
+// and by src_width more when the remainder of the row offset's division carries.
+struct StepRule {
+    uint32_t slope16;
+    int64_t major_move, moved_step; // storage offset of a step without / with a minor move
+    int64_t minor_dir;
+    int64_t across, minor_extent;
+    uint64_t tex_step;                             // row runs
+    int64_t row_jump, carried_jump, rest, divisor; // column runs
+    uint64_t count;                                // texels in the source
+    bool outside;
+};
+
+StepRule step_rule(const Line& line);
+
+// Which tests each step makes: `all` tests each of its three pixels against the
+// surface's minor extent (the major coordinate of every step walked lies on the surface
+// by construction) and its fetch against the source; `fetch` only the fetch; `none`
+// neither, for steps known to lie wholly inside and fetch inside.
+enum class StepTests { all, fetch, none };
+
+// The major axis when the caller knows it: a y-major line's three pixels are
+// neighbouring words (across is 1), which the stores then take as fixed offsets.
+enum class Major { x, y, any };
+
+// n steps from the cursor c, which they advance; `colour` is the colour before the
+// first of them, and the colour after the last is returned. The only place the engine
+// takes a step one at a time from the step before (the upright band keeps the same
+// recurrence over 32-bit arrays; the path table's test holds it to this one).
+template <RunMode MODE, StepTests TESTS, Major AXIS = Major::any>
+inline uint32_t walk_steps(const StepRule& r, Cursor& c, int64_t n, uint32_t* dst,
+                           const uint32_t* src, uint32_t colour) {
+    int64_t pos = c.pos, minor = c.minor, texel = c.texel, remainder = c.remainder;
+    uint32_t fraction = c.slope_fraction;
+    uint64_t tex_acc = c.tex_fraction;
+    const int64_t row_base = c.row_base;
+    const uint32_t slope16 = r.slope16;
+    const int64_t major_move = r.major_move, moved_step = r.moved_step, minor_dir = r.minor_dir;
+    const int64_t across = AXIS == Major::y ? 1 : r.across, across2 = 2 * across;
+    const int64_t minor_extent = r.minor_extent;
+    const uint64_t tex_step = r.tex_step;
+    const int64_t row_jump = r.row_jump, carried_jump = r.carried_jump, rest = r.rest;
+    const int64_t divisor = r.divisor;
+    for (int64_t i = 0; i < n; ++i) {
+        // Selects rather than products, so each accumulator's chain from one step to
+        // the next stays a couple of cycles long.
+        fraction += slope16;
+        const bool moved = fraction >> 16 != 0; // at most once: slope16 < 2^16
+        fraction &= 0xFFFF;
+        pos += moved ? moved_step : major_move;
+        minor += moved ? minor_dir : 0;
+        if constexpr (MODE == RunMode::row) {
+            tex_acc += tex_step;
+            texel = row_base + static_cast<int64_t>(tex_acc >> 8);
+        } else {
+            remainder += rest;
+            const bool carry = remainder >= divisor;
+            remainder = carry ? remainder - divisor : remainder;
+            texel -= carry ? carried_jump : row_jump;
+        }
+        if constexpr (TESTS == StepTests::none) {
+            colour = src[texel];
+        } else {
+            if (!r.outside && static_cast<uint64_t>(texel) < r.count) colour = src[texel];
+        }
+        if constexpr (TESTS == StepTests::all) {
+            for (int64_t j = 0, p = pos; j < 3; ++j, p += across)
+                if (static_cast<uint64_t>(minor + j) < static_cast<uint64_t>(minor_extent))
+                    dst[p] = colour;
+        } else {
+            dst[pos] = colour;
+            dst[pos + across] = colour;
+            dst[pos + across2] = colour;
+        }
+    }
+    c.pos = pos;
+    c.minor = minor;
+    c.texel = texel;
+    c.remainder = remainder;
+    c.slope_fraction = fraction;
+    c.tex_fraction = tex_acc;
+    return colour;
+}
+
+// The general walk of one prepared line, from `colour` (last_texel before it): the
+// steps before the first visible one skipped by the closed forms, every visible step
+// walked with all its tests, then finish_line. Returns the colour it leaves. Plainly
+// right, and the measure of every fast path.
+uint32_t walk_line_tested(DrawSurface& dst, const Line& line, const uint32_t* src, uint32_t colour);
+
+// A batch as the paths of the table take it: lines[i] is ends[i] prepared, drawn[i]
+// false where prepare_line refused it (then lines[i].first > lines[i].last too). At most
+// MAX_BAND_LINES lines.
+struct LineBatch {
+    DrawSurface& dst;
+    std::span<const TexturedLine> ends;
+    const Line* lines;
+    const bool* drawn;
+    const SourceImage& image;
+    RunMode mode;
+};
 
 // A hint to fetch the word `offset` words from `base`; the address is only formed as
 // an integer, never dereferenced, so it may lie outside the array.

@@ -1,29 +1,26 @@
 #include "render/row_batch.h"
 
+#include "render/line_tuning.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
 
 namespace zembrik::line_walk {
 
-// A level line across is walked this many steps at a time: their texels are gathered
-// into a buffer that stays in the first-level cache, and each row takes its part of
-// them in one copy. The rows often lie out of cache (the sheet's fill went before), and
-// wide stores keep many more of them in flight than one word a step would.
-constexpr int64_t LEVEL_CHUNK = 512;
+namespace {
 
-// A level line's texels as runs: steps whose texel is the one after the step before's.
-// A run is copied in blocks of RUN_BLOCK words instead of fetched a step at a time (a
-// block may run past its run's end into the next run's place, which that run then
-// writes). The runs depend only on tex_step and the first and last step, which every
-// line of a quad shares, so they are made once and kept while the lines agree on them;
-// they are made at the third line that agrees, so a view whose lines all differ (a
-// quad in perspective) makes none.
-constexpr int64_t RUN_BLOCK = 16; // a video line's runs are 8 or 9 steps: one block each
-// More runs than this (of four steps on average) are fetched a step at a time.
-constexpr int32_t MAX_LEVEL_RUNS = static_cast<int32_t>(LEVEL_CHUNK / 4);
-constexpr int32_t RUNS_AFTER_LINES = 3;
+// Of a level line's three rows, the steps that the next line of a batch writes again:
+// steps from[j]..to[j] of row j (none when from[j] > to[j]).
+struct Rewritten {
+    int64_t from[3] = {1, 1, 1};
+    int64_t to[3] = {0, 0, 0};
+};
 
+// A level line's texels as runs: steps whose texel is the one after the step before's,
+// copied in blocks of RUN_BLOCK words instead of fetched a step at a time. The runs
+// depend only on tex_step and the first and last step, which every line of a quad
+// shares, so they are made once and kept while the lines agree on them.
 struct LevelRuns {
     uint64_t tex_step = 0;
     int64_t first = 0, last = -1; // last - first < LEVEL_CHUNK
@@ -35,8 +32,6 @@ struct LevelRuns {
     int32_t start[MAX_LEVEL_RUNS + 1];
     int64_t texel[MAX_LEVEL_RUNS];
 };
-
-namespace {
 
 // Notes a line of steps first..last (n = last - first + 1 <= LEVEL_CHUNK) and says
 // whether its runs are ready to use.
@@ -74,21 +69,12 @@ bool runs_for(LevelRuns& runs, uint64_t tex_step, int64_t first, int64_t last) {
     return runs.made && runs.count > 0;
 }
 
-} // namespace
-
+// Steps first..last of a level row run across (x-major, slope 0) that lies wholly
+// inside and fetches inside the source throughout. Step k shows texel texels +
+// floor(k * tex_step / 256) in column major0 + major_dir * k of storage rows minor0 ..
+// minor0 + 2, leaving out the steps `again` names.
 uint32_t walk_level_row(const Walk& wk, const Run& run, int64_t first, int64_t last, uint32_t* dst,
                         const uint32_t* src, const Rewritten& again, LevelRuns* runs) {
-    if (!wk.x_major) {
-        int64_t pos = (wk.major0 + wk.major_dir * first) * wk.width + wk.minor0;
-        uint32_t colour = 0;
-        for (int64_t k = first; k <= last; ++k, pos += wk.major_move) {
-            colour = src[texel_at(run, k)];
-            dst[pos] = colour;
-            dst[pos + 1] = colour;
-            dst[pos + 2] = colour;
-        }
-        return colour;
-    }
     const int64_t dir = wk.major_dir;
     const uint64_t tex_step = run.tex_step;
     uint32_t buffer[LEVEL_CHUNK + RUN_BLOCK]; // room for the last run's last block
@@ -145,8 +131,6 @@ uint32_t walk_level_row(const Walk& wk, const Run& run, int64_t first, int64_t l
     return src[texel_at(run, last)];
 }
 
-namespace {
-
 // A row run's line that walk_range would walk with walk_level_row alone: level, every
 // visible step's three pixels on the surface and every visible fetch inside the source.
 bool level_inside(const Line& line) {
@@ -177,12 +161,6 @@ Rewritten rewritten_by(const Line& line, const Line& next) {
     return again;
 }
 
-// Source rows are asked for this many lines ahead: one line's walk is too short for the
-// hardware to fetch its row ahead, and a frame often starts with its sources out of
-// cache (the overlay copies and whatever ran between frames evict them).
-constexpr std::size_t ROW_PREFETCH_LINES = 2;
-constexpr int64_t PIXELS_PER_CACHE_LINE = 16; // 64-byte lines
-
 // The texels a row run from `texels` may fetch: texels .. texels + src_width (step k
 // fetches texels + floor(k * tex_step / 256), and k * tex_step <= 256 * src_width), cut
 // to the source.
@@ -197,35 +175,41 @@ void prefetch_row_run(const uint32_t* src, int64_t count, int64_t texels, int64_
 
 } // namespace
 
-uint32_t walk_row_lines(DrawSurface& dst, std::span<const TexturedLine> lines,
-                        const SourceImage& image, uint32_t colour) {
+bool level_rows_apply(const LineBatch& batch) {
+    if (batch.mode != RunMode::row) return false;
+    bool any = false;
+    for (std::size_t i = 0; i < batch.ends.size(); ++i) {
+        const Line& line = batch.lines[i];
+        if (!batch.drawn[i] || line.first > line.last) continue;
+        if (!line.wk.x_major || line.wk.slope16 != 0) return false;
+        any = true;
+    }
+    return any;
+}
+
+uint32_t walk_level_rows(const LineBatch& batch, uint32_t colour) {
+    const SourceImage& image = batch.image;
+    const std::span<const TexturedLine> ends = batch.ends;
     const uint32_t* src = image.pixels.data();
     const int64_t count = static_cast<int64_t>(image.pixels.size());
-    Line prepared[2];
-    bool drawn[2] = {false, false};
+    const std::size_t n = ends.size();
     LevelRuns runs;
-    auto prepare = [&](std::size_t i, std::size_t slot) {
-        const TexturedLine& l = lines[i];
-        drawn[slot] = prepare_line(dst, l.x1, l.y1, l.x2, l.y2, image, l.texels, RunMode::row,
-                                   prepared[slot]);
-    };
-    if (!lines.empty()) prepare(0, 0);
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        const std::size_t now = i & 1, ahead = now ^ 1;
-        drawn[ahead] = false;
-        if (i + 1 < lines.size()) prepare(i + 1, ahead);
-        if (i + ROW_PREFETCH_LINES < lines.size())
-            prefetch_row_run(src, count, lines[i + ROW_PREFETCH_LINES].texels, image.width);
-        if (!drawn[now]) continue;
-        const Line& line = prepared[now];
+    for (std::size_t i = 0; i < n; ++i) {
+        if (i + ROW_PREFETCH_LINES < n)
+            prefetch_row_run(src, count, ends[i + ROW_PREFETCH_LINES].texels, image.width);
+        if (!batch.drawn[i]) continue;
+        const Line& line = batch.lines[i];
+        // Cut at the surface's top or bottom, or fetching outside the source: a few lines
+        // of a quad at most.
         if (!level_inside(line)) {
-            colour = walk_line(dst, line, src, colour);
+            colour = walk_line_tested(batch.dst, line, src, colour);
             continue;
         }
-        const Rewritten again = drawn[ahead] ? rewritten_by(line, prepared[ahead]) : Rewritten{};
-        colour =
-            walk_level_row(line.wk, line.run, line.first, line.last, dst.pixels, src, again, &runs);
-        colour = finish_line(dst, line, src, colour);
+        const Rewritten again =
+            i + 1 < n && batch.drawn[i + 1] ? rewritten_by(line, batch.lines[i + 1]) : Rewritten{};
+        colour = walk_level_row(line.wk, line.run, line.first, line.last, batch.dst.pixels, src,
+                                again, &runs);
+        colour = finish_line(batch.dst, line, src, colour);
     }
     return colour;
 }

@@ -3,6 +3,7 @@
 #include "render/frame.h"
 #include "render/page_composition.h"
 #include "render/surface_ops.h"
+#include "render/undrawn_elements.h"
 
 #include <algorithm>
 
@@ -25,6 +26,7 @@ void set_up_page(Scene& scene, std::span<const uint8_t> publication, DiagnosticS
     scene.publication.header.page_height = PAGE_SURFACE_HEIGHT;
     storage.make(scene.page_surface, PAGE_SURFACE_WIDTH, PAGE_SURFACE_HEIGHT);
     load_publication(scene.publication, publication, sink);
+    if (sink) report_undrawn_elements(scene.publication, *sink);
     make_curl_curve(scene.curl_curve, scene.page_size());
     storage.make(scene.video_surface, VIDEO_WIDTH, VIDEO_HEIGHT);
 }

@@ -18,7 +18,8 @@ void set_up_overlay(Scene& scene, int32_t width, int32_t height,
                     SurfaceStorage& storage = owned_storage());
 // page_surface at its fixed size, which the header takes before the publication is
 // loaded into it (a SIZE there changes the header, never the surface), and
-// video_surface. The sink, when given, hears the loader's warnings.
+// video_surface. The sink, when given, hears the loader's warnings and which boxes and
+// images a page holds beyond what it draws.
 void set_up_page(Scene& scene, std::span<const uint8_t> publication, DiagnosticSink* sink = nullptr,
                  SurfaceStorage& storage = owned_storage());
 // The image surfaces of the page shown (scene.page), from the loaded publication. The

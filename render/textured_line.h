@@ -13,8 +13,23 @@ namespace zembrik {
 // source column (the curled page). The values are the run shapes' codes.
 enum class RunMode : int32_t { row = 4, column = 8 };
 
+// The line engine's paths (render/line_paths.h): the fast paths in the order they are
+// tried, then the general path, which walks any batch and is never turned off.
+enum class LinePath : uint32_t { upright_band, column_band, level_rows, line_by_line, general };
+constexpr uint32_t FAST_PATH_COUNT = static_cast<uint32_t>(LinePath::general);
+constexpr uint32_t path_bit(LinePath path) {
+    return 1u << static_cast<uint32_t>(path);
+}
+constexpr uint32_t ALL_FAST_PATHS = (1u << FAST_PATH_COUNT) - 1;
+
 struct RasterState {
     uint32_t last_texel = 0; // the colour most recently fetched, kept between calls
+    // path_bit(p) set: fast path p is not tried. Every path draws the same pixels, so
+    // this only changes the cost (tests compare the paths; a suspect path can be ruled
+    // out by turning it off).
+    uint32_t paths_off = 0;
+    // path_bit(p) is set when path p walks a batch; cleared by whoever reads it.
+    uint32_t paths_taken = 0;
 };
 
 // Draws from (x1, y1) to (x2, y2) into dst, texels taken from src.pixels starting at
@@ -37,11 +52,12 @@ struct TexturedLine {
 constexpr std::size_t MAX_BAND_LINES = 128;
 
 // Draws the lines in order with exactly the pixels, damage and last_texel that
-// draw_textured_line gives one after another. Neighbouring column runs that go down
-// the rows in one direction are walked together, row by row, which keeps each
-// surface row and source row in cache while every line of the band passes it. Row
-// runs are walked one by one, a level one leaving out the pixels that the next line
-// writes again (a quad's rows overlap by two of their three).
+// draw_textured_line gives one after another (draw_textured_line is a batch of one).
+// Up to MAX_BAND_LINES at a time go to the first fast path that applies to them, or to
+// the general path: neighbouring column runs that go down the rows in one direction
+// are walked together, row by row, which keeps each surface row and source row in
+// cache while every line of the band passes it; level row runs leave out the pixels
+// that the next line writes again (a quad's rows overlap by two of their three).
 void draw_textured_lines(RasterState& raster, DrawSurface& dst, std::span<const TexturedLine> lines,
                          const SourceImage& src, RunMode mode);
 

@@ -1,5 +1,6 @@
 #include "shell/application.h"
 
+#include "content/loader.h"
 #include "render/page_composition.h"
 #include "render/scene_setup.h"
 #include "shell/app.h"
@@ -28,7 +29,19 @@ std::string too_large_page(const PageFile& file) {
            " bytes (" + std::to_string(MAX_PUBLICATION_BYTES >> 20) + " MiB); not read";
 }
 
+void say_cannot_read(const std::string& page_path, MessageOut& messages) {
+    messages.say("zembrik: cannot read " + page_path + "\n");
+}
+
 } // namespace
+
+bool page_file_readable(const LaunchOptions& options, FileAccess& files, MessageOut& messages) {
+    if (options.publication_path.empty()) return true;
+    PageFile file;
+    if (read_page_file(files, options.publication_path, file) != PageRead::unreadable) return true;
+    say_cannot_read(options.publication_path, messages);
+    return false;
+}
 
 Application::Application(Port& port, LaunchOptions options, MessageOut* messages)
     : port_(port), options_(std::move(options)),
@@ -42,7 +55,7 @@ bool Application::open_page_file() {
     if (options_.publication_path.empty()) return true;
     const PageRead read = read_page_file(port_.files(), options_.publication_path, page_file_);
     if (read == PageRead::unreadable) {
-        messages_.say("zembrik: cannot read " + options_.publication_path + "\n");
+        say_cannot_read(options_.publication_path, messages_);
         return false;
     }
     if (read == PageRead::too_large) {
@@ -56,8 +69,10 @@ bool Application::open_page_file() {
 
 void Application::make_author_images(CollectingSink& sink) {
     AuthorPictures pictures(scene.publication, page_folder(page_file_.path), port_.files(),
-                            port_.picture_decoder(), port_.bitmaps(), sink);
+                            port_.picture_decoder(), port_.bitmaps(), sink,
+                            std::move(shown_pictures_));
     set_up_images(scene, pictures, &sink);
+    shown_pictures_ = pictures.take_shown();
     AuthorFonts fonts(page_folder(page_file_.path), port_.files(), port_.fonts());
     set_up_texts(scene, fonts, &sink);
     std::vector<StampedPath> watched{{page_file_.path, page_file_.stamp}};
@@ -68,6 +83,16 @@ void Application::make_author_images(CollectingSink& sink) {
     watch_files(reload, watched);
     messages_.say(warning_lines(page_file_.path, scene.publication.text(), sink.warnings));
     say_page_past_end();
+}
+
+void Application::say_clip_not_played() {
+    if (video.has_stream) return;
+    // Without a clip named or found anywhere the inset stays black, as it always has.
+    const bool exists = port_.files().file_stamp(video.file_name).exists;
+    if (!exists && !options_.clip_named) return;
+    messages_.say(std::string("zembrik: cannot play the clip ") + video.file_name + ": " +
+                  why_clip_not_played(exists, port_.clip_decoder().open_failure()) +
+                  "; the video inset stays black\n");
 }
 
 void Application::say_page_past_end() {
@@ -110,6 +135,14 @@ void Application::reload_page() {
         }
         return;
     }
+    if (publication_text_length(file.bytes) > MAX_PUBLICATION_BYTES) {
+        // The loader would show empty paper for it: the page shown is the better one.
+        if (reload_failed(reload))
+            messages_.say(
+                "zembrik: " + page_file_.path + " is larger than the largest publication, " +
+                std::to_string(MAX_PUBLICATION_BYTES) + " bytes; keeping the last good page\n");
+        return;
+    }
     page_file_ = std::move(file);
     // A fresh publication, as start-up makes it: nothing of the old page stays behind.
     Publication fresh;
@@ -147,6 +180,7 @@ void Application::start_up() {
     start_video(video);
     if (!options_.clip_path.empty()) video.file_name = options_.clip_path.c_str();
     open_video(video, port_.clip_decoder());
+    say_clip_not_played();
 
     if (page_file_.path.empty()) {
         set_up_images(scene, port_.bitmaps());

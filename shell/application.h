@@ -9,6 +9,7 @@
 #include "render/frame.h"
 #include "render/scene.h"
 #include "shell/about_box.h"
+#include "shell/author_pictures.h"
 #include "shell/launch_options.h"
 #include "shell/live_reload.h"
 #include "shell/messages.h"
@@ -88,6 +89,7 @@ class Application final : public PortEvents,
     // watches the page file and those pictures, and says what the load found.
     void make_author_images(CollectingSink& sink);
     void say_page_past_end();
+    void say_clip_not_played();
     void poll_page(uint32_t time_ms);
     void reload_page();
 
@@ -96,6 +98,8 @@ class Application final : public PortEvents,
     StderrMessages stderr_messages_;
     MessageOut& messages_;
     PageFile page_file_; // empty path: the embedded publication
+    // The page's pictures as last shown: a reload keeps any that have turned bad.
+    std::vector<ShownPicture> shown_pictures_;
     // Set while the overlay repaints at our request; any other overlay paint is the
     // window system's (an expose), after which the window may not hold the last frame.
     bool repainting_overlay_ = false;

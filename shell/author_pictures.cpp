@@ -29,9 +29,9 @@ std::string why_not(PictureResult result) {
 
 AuthorPictures::AuthorPictures(const Publication& pub, std::string folder, FileAccess& files,
                                PictureDecoder& decoder, BitmapLibrary& fallback,
-                               DiagnosticSink& sink)
+                               DiagnosticSink& sink, std::vector<ShownPicture> last_shown)
     : pub_(pub), folder_(std::move(folder)), files_(files), decoder_(decoder), fallback_(fallback),
-      sink_(sink) {}
+      sink_(sink), last_shown_(std::move(last_shown)) {}
 
 bool AuthorPictures::load_bitmap(const char* name, BitmapImage& out) {
     if (name == nullptr) return false;
@@ -67,35 +67,59 @@ const AuthorPictures::Entry& AuthorPictures::entry_for(std::string_view file, ui
     e.path = file;
     e.stamp = files_.file_stamp(e.path.c_str());
     std::vector<uint8_t> bytes;
+    const std::string cannot_read = "cannot read picture file \"" + e.path + "\"";
     if (!e.stamp.exists) {
+        const bool shown_before =
+            std::any_of(last_shown_.begin(), last_shown_.end(),
+                        [&](const ShownPicture& p) { return p.path == e.path; });
         BitmapImage embedded;
-        if (!fallback_.load_bitmap(name, embedded))
-            sink_.warning(warn_at, "cannot read picture file \"" + e.path + "\"");
+        if (shown_before)
+            keep_last_shown(e, warn_at, cannot_read);
+        else if (!fallback_.load_bitmap(name, embedded))
+            sink_.warning(warn_at, cannot_read);
         return e;
     }
     if (e.stamp.size > MAX_PICTURE_FILE_BYTES) {
-        sink_.warning(warn_at, "picture file \"" + e.path + "\" is " +
-                                   std::to_string(e.stamp.size) +
-                                   " bytes, more than the largest picture file of " +
-                                   std::to_string(MAX_PICTURE_FILE_BYTES) + "; not read");
+        keep_last_shown(e, warn_at,
+                        "picture file \"" + e.path + "\" is " + std::to_string(e.stamp.size) +
+                            " bytes, more than the largest picture file of " +
+                            std::to_string(MAX_PICTURE_FILE_BYTES) + "; not read");
         return e;
     }
     // Within the limits a 32-bit program can still run short of memory: that picture
     // is refused, the page goes on.
     try {
         if (!files_.read_file(e.path.c_str(), MAX_PICTURE_FILE_BYTES, bytes)) {
-            sink_.warning(warn_at, "cannot read picture file \"" + e.path + "\"");
+            keep_last_shown(e, warn_at, cannot_read);
             return e;
         }
         const PictureResult result = decoder_.decode_picture(bytes, e.image);
         e.decoded = result == PictureResult::decoded;
         if (!e.decoded)
-            sink_.warning(warn_at, "picture file \"" + e.path + "\" " + why_not(result));
+            keep_last_shown(e, warn_at, "picture file \"" + e.path + "\" " + why_not(result));
     } catch (const std::bad_alloc&) {
         e.image = DecodedBitmap{};
-        sink_.warning(warn_at, "picture file \"" + e.path + "\" needs more memory than is free");
+        keep_last_shown(e, warn_at,
+                        "picture file \"" + e.path + "\" needs more memory than is free");
     }
     return e;
+}
+
+void AuthorPictures::keep_last_shown(Entry& e, uint32_t warn_at, const std::string& problem) {
+    const auto last = std::find_if(last_shown_.begin(), last_shown_.end(),
+                                   [&](const ShownPicture& p) { return p.path == e.path; });
+    if (last == last_shown_.end()) return sink_.warning(warn_at, problem);
+    e.image = std::move(last->image);
+    e.decoded = true;
+    last_shown_.erase(last);
+    sink_.warning(warn_at, problem + "; keeping the last good picture");
+}
+
+std::vector<ShownPicture> AuthorPictures::take_shown() {
+    std::vector<ShownPicture> out;
+    for (Entry& e : entries_)
+        if (e.decoded) out.push_back({e.path, std::move(e.image)});
+    return out;
 }
 
 std::vector<StampedPath> AuthorPictures::files_read() const {

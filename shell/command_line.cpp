@@ -23,6 +23,24 @@ void set_up_command_line(CLI::App& app, const std::string& program,
     app.option_defaults()->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
 }
 
+namespace {
+
+// CLI11 says "--page: 1 required N missing" for an option given without its value; the
+// user hears what the value is instead.
+std::string missing_value(const CLI::App& app, const std::string& what) {
+    const std::size_t colon = what.find(':');
+    const std::string name = what.substr(0, colon);
+    const CLI::Option* option =
+        colon == std::string::npos ? nullptr : app.get_option_no_throw(name);
+    if (option == nullptr || what.find(" missing") == std::string::npos) return what;
+    std::string text = name + " needs a value";
+    if (!option->get_type_name().empty()) text += ": " + option->get_type_name();
+    if (!option->get_description().empty()) text += ", " + option->get_description();
+    return text;
+}
+
+} // namespace
+
 CommandLineResult parse_command_line(CLI::App& app, std::span<const std::string_view> args) {
     // CLI11 takes the arguments last first.
     std::vector<std::string> reversed(args.rbegin(), args.rend());
@@ -41,6 +59,8 @@ CommandLineResult parse_command_line(CLI::App& app, std::span<const std::string_
         const bool looks_like_option = first.size() > 1 && first[0] == '-';
         return {CommandLineAction::refuse,
                 (looks_like_option ? "unknown option " : "unexpected argument ") + first};
+    } catch (const CLI::ArgumentMismatch& e) {
+        return {CommandLineAction::refuse, missing_value(app, e.what())};
     } catch (const CLI::ParseError& e) {
         return {CommandLineAction::refuse, e.what()};
     }

@@ -33,7 +33,9 @@ CommandLineResult parse_viewer_command_line(std::span<const std::string_view> ar
     add_clip_option(app, out.clip_path);
     add_page_option(app, out.page);
     app.footer(clip_lookup_help() + "\n\n" + text_limits_help());
-    return parse_command_line(app, args);
+    const CommandLineResult result = parse_command_line(app, args);
+    out.clip_named = !out.clip_path.empty();
+    return result;
 }
 
 } // namespace zembrik

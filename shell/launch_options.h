@@ -10,6 +10,7 @@ struct LaunchOptions {
     std::string publication_path; // empty: the embedded publication
     std::string clip_path;        // empty: "globe.avi" from the current folder
     int32_t page = 1;             // the page shown, from 1
+    bool clip_named = false;      // the command line named the clip: a missing one is told
 };
 
 } // namespace zembrik

@@ -60,4 +60,23 @@ void close_video(VideoClip& clip, ClipDecoder& decoder) {
     clip.has_stream = false;
 }
 
+std::string why_clip_not_played(bool file_exists, const ClipFailure& failure) {
+    if (!file_exists) return "there is no such file";
+    switch (failure.problem) {
+    case ClipProblem::none:
+    case ClipProblem::unreadable:
+        break;
+    case ClipProblem::not_avi:
+        return "it is not an AVI file";
+    case ClipProblem::not_video:
+        return "its first stream is not video";
+    case ClipProblem::too_large:
+        return "its frames are larger than " + std::to_string(MAX_CLIP_SIDE) + " pixels a side";
+    case ClipProblem::no_decoder:
+        return "nothing here decodes its video" +
+               (failure.detail.empty() ? std::string() : " (" + failure.detail + ")");
+    }
+    return "it cannot be read";
+}
+
 } // namespace zembrik

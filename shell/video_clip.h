@@ -6,6 +6,7 @@
 #include "render/draw_surface.h"
 
 #include <cstdint>
+#include <string>
 
 namespace zembrik {
 
@@ -31,5 +32,9 @@ void advance_video_clock(VideoClip& clip, uint32_t now_ms);
 // video_surface one to one; without a frame for the index, the surface keeps its pixels.
 void draw_video_frame(const VideoClip& clip, ClipDecoder& decoder, DrawSurface& video_surface);
 void close_video(VideoClip& clip, ClipDecoder& decoder);
+
+// Why a clip that did not open shows nothing, for the one line the user is told:
+// "there is no such file" when the file is missing, else the decoder's reason.
+std::string why_clip_not_played(bool file_exists, const ClipFailure& failure);
 
 } // namespace zembrik

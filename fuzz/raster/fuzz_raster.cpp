@@ -91,6 +91,12 @@ ViewState any_view(FuzzedDataProvider& in) {
     return v;
 }
 
+// Some of the line engine's fast paths turned off, so each path and the general one are
+// reached on their own (the last byte read: without it every path is on).
+uint32_t any_paths_off(FuzzedDataProvider& in) {
+    return in.ConsumeIntegral<uint8_t>() & ALL_FAST_PATHS;
+}
+
 void fuzz_line(FuzzedDataProvider& in, GuardedSurface& dst) {
     Source src(in.ConsumeIntegralInRange<int32_t>(1, 32),
                in.ConsumeIntegralInRange<int32_t>(1, 32));
@@ -106,6 +112,7 @@ void fuzz_line(FuzzedDataProvider& in, GuardedSurface& dst) {
     const RunMode mode = in.ConsumeBool()   ? RunMode::row
                          : in.ConsumeBool() ? RunMode::column
                                             : static_cast<RunMode>(in.ConsumeIntegral<int32_t>());
+    raster.paths_off = any_paths_off(in);
     draw_textured_line(raster, dst.surface, x1, y1, x2, y2,
                        SourceImage{.pixels = src.pixels, .width = src_width, .height = src_height},
                        texels, mode);
@@ -125,6 +132,7 @@ void fuzz_quad(FuzzedDataProvider& in, GuardedSurface& dst) {
         in.ConsumeBool() ? src.surface.width : in.ConsumeIntegralInRange<int32_t>(-2, 50);
     const int32_t h =
         in.ConsumeBool() ? src.surface.height : in.ConsumeIntegralInRange<int32_t>(-2, 50);
+    raster.paths_off = any_paths_off(in);
     map_textured_quad(view, raster, dst.surface,
                       SourceImage{.pixels = src.pixels, .width = w, .height = h}, quad);
     check_pixels(dst, src.pixels.size());
@@ -141,6 +149,7 @@ void fuzz_curl(FuzzedDataProvider& in, GuardedSurface& dst) {
     size.height = in.ConsumeIntegralInRange<int32_t>(-4, 600);
     size.half_width =
         in.ConsumeBool() ? size.width >> 1 : in.ConsumeIntegralInRange<int32_t>(-4, 300);
+    raster.paths_off = any_paths_off(in);
     draw_curled_page(view, raster, dst.surface, page.surface, size);
     check_pixels(dst, page.pixels.size());
 }

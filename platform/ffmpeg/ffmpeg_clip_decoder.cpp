@@ -10,10 +10,12 @@ extern "C" {
 
 #include <algorithm>
 #include <bit>
+#include <cerrno>
 #include <cstddef>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <utility>
 
 #if defined(__x86_64__) || defined(__i386__)
 #include <immintrin.h>
@@ -100,16 +102,23 @@ FfmpegClipDecoder::~FfmpegClipDecoder() {
     close();
 }
 
+bool FfmpegClipDecoder::refuse(ClipProblem problem, std::string detail) {
+    close();
+    failure_ = {problem, std::move(detail)};
+    return false;
+}
+
 bool FfmpegClipDecoder::open(const char* file_name, int32_t crop_width, int32_t crop_height) {
     close();
+    failure_ = {};
     crop_width_ = std::clamp(crop_width, 1, MAX_CLIP_SIDE);
     crop_height_ = std::clamp(crop_height, 1, MAX_CLIP_SIDE);
-    if (file_name == nullptr || *file_name == '\0') return false;
+    if (file_name == nullptr || *file_name == '\0') return refuse(ClipProblem::unreadable);
 
     // The file is outside input: read it as AVI and nothing else, through the file
     // protocol only, so that a playlist or concat script cannot lead anywhere.
     const AVInputFormat* avi = av_find_input_format("avi");
-    if (avi == nullptr) return false;
+    if (avi == nullptr) return refuse(ClipProblem::no_decoder, "AVI");
     AVDictionary* options = nullptr;
     av_dict_set(&options, "protocol_whitelist", "file", 0);
     av_dict_set(&options, "format_whitelist", "avi", 0);
@@ -118,43 +127,35 @@ bool FfmpegClipDecoder::open(const char* file_name, int32_t crop_width, int32_t 
     av_dict_free(&options);
     if (opened < 0) {
         format_ = nullptr;
-        return false;
+        const bool unreadable = opened == AVERROR(ENOENT) || opened == AVERROR(EACCES) ||
+                                opened == AVERROR(EISDIR) || opened == AVERROR(EIO);
+        return refuse(unreadable ? ClipProblem::unreadable : ClipProblem::not_avi);
     }
-    if (format_->nb_streams == 0) {
-        close();
-        return false;
-    }
+    if (format_->nb_streams == 0) return refuse(ClipProblem::not_video);
     AVStream* stream = format_->streams[0];
     const AVCodecParameters* par = stream->codecpar;
-    if (par->codec_type != AVMEDIA_TYPE_VIDEO || par->width <= 0 || par->height <= 0 ||
-        par->width > MAX_CLIP_SIDE || par->height > MAX_CLIP_SIDE) {
-        close();
-        return false;
-    }
+    if (par->codec_type != AVMEDIA_TYPE_VIDEO || par->width <= 0 || par->height <= 0)
+        return refuse(ClipProblem::not_video);
+    if (par->width > MAX_CLIP_SIDE || par->height > MAX_CLIP_SIDE)
+        return refuse(ClipProblem::too_large);
     for (unsigned i = 1; i < format_->nb_streams; ++i) {
         format_->streams[i]->discard = AVDISCARD_ALL;
     }
     const AVCodec* codec = avcodec_find_decoder(par->codec_id);
     codec_ = codec != nullptr ? avcodec_alloc_context3(codec) : nullptr;
-    if (codec_ == nullptr || avcodec_parameters_to_context(codec_, par) < 0) {
-        close();
-        return false;
-    }
+    if (codec_ == nullptr || avcodec_parameters_to_context(codec_, par) < 0)
+        return refuse(ClipProblem::no_decoder, avcodec_get_name(par->codec_id));
     codec_->thread_count = 1; // frames come out in order, one per packet
     codec_->max_pixels = static_cast<int64_t>(MAX_CLIP_SIDE) * MAX_CLIP_SIDE;
     codec_->pkt_timebase = stream->time_base;
-    if (avcodec_open2(codec_, codec, nullptr) < 0) {
-        close();
-        return false;
-    }
+    if (avcodec_open2(codec_, codec, nullptr) < 0)
+        return refuse(ClipProblem::no_decoder, avcodec_get_name(par->codec_id));
     frame_ = av_frame_alloc();
     pending_ = av_frame_alloc();
     scratch_ = av_frame_alloc();
     packet_ = av_packet_alloc();
-    if (frame_ == nullptr || pending_ == nullptr || scratch_ == nullptr || packet_ == nullptr) {
-        close();
-        return false;
-    }
+    if (frame_ == nullptr || pending_ == nullptr || scratch_ == nullptr || packet_ == nullptr)
+        return refuse(ClipProblem::unreadable);
     buffer_width_ = std::min(par->width, crop_width_);
     buffer_height_ = std::min(par->height, crop_height_);
     buffer_stride_ =

@@ -5,6 +5,7 @@
 #include "platform/port.h"
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 struct AVFormatContext;
@@ -36,6 +37,7 @@ class FfmpegClipDecoder final : public ClipDecoder {
     // crop_width x crop_height (clamped into 1..MAX_CLIP_SIDE): the top-left part of
     // each frame that is converted.
     bool open(const char* file_name, int32_t crop_width, int32_t crop_height) override;
+    ClipFailure open_failure() const override { return failure_; }
     bool decode(uint32_t index, ClipFrame& out) override;
     void close() override;
 
@@ -51,6 +53,10 @@ class FfmpegClipDecoder final : public ClipDecoder {
     bool convert(const AVFrame& frame);
     int64_t key_frame_at_or_before(int64_t target) const;
 
+    // Closes what the open made so far and keeps why it failed; returns false.
+    bool refuse(ClipProblem problem, std::string detail = {});
+
+    ClipFailure failure_;
     int32_t crop_width_ = 1;
     int32_t crop_height_ = 1;
     bool ssse3_; // the processor can repack 24-bit rows with byte shuffles

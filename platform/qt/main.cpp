@@ -1,5 +1,7 @@
 // zembrik: the viewer on the Linux desktop (Qt 6 on X11).
 #include "platform/ffmpeg/ffmpeg_clip_decoder.h"
+#include "platform/files/std_file_access.h"
+#include "platform/qt/display_check.h"
 #include "platform/qt/qt_port.h"
 #include "resources/bitmaps/embedded_bitmaps.h"
 #include "shell/app.h"
@@ -9,6 +11,7 @@
 #include <QApplication>
 
 #include <cstdio>
+#include <cstdlib>
 #include <string_view>
 #include <vector>
 
@@ -23,10 +26,24 @@ int main(int argc, char** argv) {
     // allows no client; under XWayland it takes the X11 display.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && !qEnvironmentVariableIsEmpty("DISPLAY"))
         qputenv("QT_QPA_PLATFORM", "xcb");
+    // A page file that cannot be read is a mistake in the arguments: said before the
+    // display is looked at, with the same exit code as the frame tools give it.
+    zembrik::StdFileAccess files;
+    zembrik::StderrMessages messages;
+    if (!zembrik::page_file_readable(options, files, messages))
+        return zembrik::EXIT_UNREADABLE_PAGE;
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY") &&
         qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")) {
         std::fprintf(stderr, "zembrik: no display ($DISPLAY is empty); the viewer needs an X11 "
                              "desktop (zembrik-frames renders frames without one)\n");
+        return 1;
+    }
+    if (qgetenv("QT_QPA_PLATFORM") == "xcb" &&
+        !zembrik::qt::x_display_answers(std::getenv("DISPLAY"))) {
+        std::fprintf(stderr,
+                     "zembrik: cannot open display %s; the viewer needs an X11 desktop "
+                     "(zembrik-frames renders frames without one)\n",
+                     qEnvironmentVariable("DISPLAY").toLocal8Bit().constData());
         return 1;
     }
     // Overlay pixels are screen pixels: the sheet's geometry is laid out in them.

@@ -5,6 +5,8 @@
 #include <vfw.h>
 
 #include <algorithm>
+#include <string>
+#include <utility>
 
 namespace zembrik {
 
@@ -12,9 +14,31 @@ AvifilClipDecoder::~AvifilClipDecoder() {
     close();
 }
 
+namespace {
+
+// A compression's four-character code as text ("cvid"), or its number.
+std::string compression_name(DWORD code) {
+    std::string name;
+    for (int i = 0; i < 4; ++i) {
+        const char c = static_cast<char>((code >> (8 * i)) & 0xFF);
+        if (c < 0x20 || c > 0x7E) return std::to_string(code);
+        name += c;
+    }
+    return name;
+}
+
+} // namespace
+
+bool AvifilClipDecoder::refuse(ClipProblem problem, std::string detail) {
+    close();
+    failure_ = {problem, std::move(detail)};
+    return false;
+}
+
 bool AvifilClipDecoder::open(const char* file_name, int32_t crop_width, int32_t crop_height) {
     close();
-    if (file_name == nullptr) return false;
+    failure_ = {};
+    if (file_name == nullptr) return refuse(ClipProblem::unreadable);
     crop_width_ = std::clamp(crop_width, 1, MAX_CLIP_SIDE);
     crop_height_ = std::clamp(crop_height, 1, MAX_CLIP_SIDE);
     AVIFileInit();
@@ -22,47 +46,45 @@ bool AvifilClipDecoder::open(const char* file_name, int32_t crop_width, int32_t 
     // Type 0, number 0: the file's first stream, whatever it holds, so that a clip whose
     // first stream is sound is refused rather than played from a later one.
     PAVISTREAM stream = nullptr;
-    if (AVIStreamOpenFromFileA(&stream, file_name, 0, 0, OF_READ | OF_SHARE_DENY_WRITE, nullptr) !=
-            AVIERR_OK ||
-        stream == nullptr) {
-        close();
-        return false;
+    const HRESULT opened =
+        AVIStreamOpenFromFileA(&stream, file_name, 0, 0, OF_READ | OF_SHARE_DENY_WRITE, nullptr);
+    if (opened != AVIERR_OK || stream == nullptr) {
+        // The library answers a file it cannot parse as one it cannot read: whether a
+        // file is there at all tells them apart.
+        const DWORD attributes = GetFileAttributesA(file_name);
+        const bool no_file =
+            attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+        return refuse(no_file ? ClipProblem::unreadable : ClipProblem::not_avi);
     }
     stream_ = stream;
     AVISTREAMINFOA info{};
-    if (AVIStreamInfoA(stream_, &info, sizeof info) != AVIERR_OK ||
-        info.fccType != streamtypeVIDEO) {
-        close();
-        return false;
-    }
+    if (AVIStreamInfoA(stream_, &info, sizeof info) != AVIERR_OK || info.fccType != streamtypeVIDEO)
+        return refuse(ClipProblem::not_video);
     // The declared frame, before any frame object sizes its buffers by it.
     LONG format_bytes = 0;
     const LONG start = AVIStreamStart(stream_);
     const LONG length = AVIStreamLength(stream_);
     if (start < 0 || length <= 0 ||
         AVIStreamReadFormat(stream_, start, nullptr, &format_bytes) != AVIERR_OK ||
-        format_bytes < static_cast<LONG>(sizeof(BITMAPINFOHEADER))) {
-        close();
-        return false;
-    }
+        format_bytes < static_cast<LONG>(sizeof(BITMAPINFOHEADER)))
+        return refuse(ClipProblem::not_video);
     // Only the header part is read: a longer format is cut, which the library allows.
     BITMAPINFOHEADER header{};
     LONG header_bytes = sizeof header;
     const HRESULT read = AVIStreamReadFormat(stream_, start, &header, &header_bytes);
     // Bit-mask streams have no conversion in the frame object (Wine's hands out rows that
     // are not the stream's): refused like any format that cannot be shown.
-    if ((read != AVIERR_OK && read != AVIERR_BUFFERTOOSMALL) ||
-        header.biCompression == BI_BITFIELDS || header.biWidth <= 0 ||
-        header.biWidth > MAX_CLIP_SIDE || header.biHeight == 0 || header.biHeight > MAX_CLIP_SIDE ||
-        header.biHeight < -MAX_CLIP_SIDE) {
-        close();
-        return false;
-    }
+    if ((read != AVIERR_OK && read != AVIERR_BUFFERTOOSMALL) || header.biWidth <= 0 ||
+        header.biHeight == 0)
+        return refuse(ClipProblem::not_video);
+    if (header.biWidth > MAX_CLIP_SIDE || header.biHeight > MAX_CLIP_SIDE ||
+        header.biHeight < -MAX_CLIP_SIDE)
+        return refuse(ClipProblem::too_large);
+    if (header.biCompression == BI_BITFIELDS)
+        return refuse(ClipProblem::no_decoder, "bit-field pixels");
     frames_ = AVIStreamGetFrameOpen(stream_, nullptr);
-    if (frames_ == nullptr) {
-        close();
-        return false;
-    }
+    if (frames_ == nullptr)
+        return refuse(ClipProblem::no_decoder, compression_name(header.biCompression));
     first_ = start;
     length_ = static_cast<uint32_t>(length);
     pixels_.assign(static_cast<std::size_t>(crop_width_) * static_cast<std::size_t>(crop_height_),

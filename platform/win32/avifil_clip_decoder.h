@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <span>
+#include <string>
 #include <vector>
 
 struct IAVIStream;
@@ -26,6 +27,7 @@ class AvifilClipDecoder final : public ClipDecoder {
     // crop_width x crop_height (clamped into 1..MAX_CLIP_SIDE): the top-left part of
     // each frame that is copied.
     bool open(const char* file_name, int32_t crop_width, int32_t crop_height) override;
+    ClipFailure open_failure() const override { return failure_; }
     bool decode(uint32_t index, ClipFrame& out) override;
     void close() override;
 
@@ -33,6 +35,10 @@ class AvifilClipDecoder final : public ClipDecoder {
     std::size_t buffer_bytes() const { return pixels_.capacity() * sizeof(uint32_t); }
 
   private:
+    // Closes what the open made so far and keeps why it failed; returns false.
+    bool refuse(ClipProblem problem, std::string detail = {});
+
+    ClipFailure failure_;
     int32_t crop_width_ = 1;
     int32_t crop_height_ = 1;
     bool library_open_ = false; // AVIFileInit called, AVIFileExit owed

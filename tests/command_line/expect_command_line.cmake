@@ -1,9 +1,14 @@
-# Runs TOOL with the ;-list ARGS, with no display in the environment, and expects exit
-# code CODE, stdout matching OUT and stderr matching ERR (regular expressions, optional).
+# Runs TOOL with the ;-list ARGS, with no display in the environment (DISPLAY_NAME as
+# $DISPLAY when given), and expects exit code CODE, stdout matching OUT and stderr
+# matching ERR (regular expressions, optional).
 # ONE_LINE set: stderr is exactly one line. EMULATOR (a |-list) runs TOOL when given;
 # line ends are compared as on Linux (a Windows program writes "\r\n").
 string(REPLACE "|" ";" emulator "${EMULATOR}")
-execute_process(COMMAND ${CMAKE_COMMAND} -E env --unset=DISPLAY --unset=WAYLAND_DISPLAY
+set(display --unset=DISPLAY)
+if(DEFINED DISPLAY_NAME)
+    set(display DISPLAY=${DISPLAY_NAME})
+endif()
+execute_process(COMMAND ${CMAKE_COMMAND} -E env ${display} --unset=WAYLAND_DISPLAY
                         --unset=QT_QPA_PLATFORM ${emulator} ${TOOL} ${ARGS}
                 RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
 string(REPLACE "\r\n" "\n" out "${out}")

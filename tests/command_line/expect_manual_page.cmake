@@ -1,5 +1,6 @@
 # Expects the manual page PAGE (roff, as help2man writes it) to name every option that
-# TOOL --help lists, and the version that TOOL --version prints.
+# TOOL --help lists and the version that TOOL --version prints, and to have the sections
+# a user looks for beyond the help: examples, files, exit codes.
 execute_process(COMMAND ${CMAKE_COMMAND} -E env --unset=DISPLAY ${TOOL} --help
                 RESULT_VARIABLE rc OUTPUT_VARIABLE help)
 execute_process(COMMAND ${CMAKE_COMMAND} -E env --unset=DISPLAY ${TOOL} --version
@@ -26,3 +27,9 @@ string(FIND "${page}" "${number}" at)
 if(at EQUAL -1)
     message(FATAL_ERROR "${PAGE} does not say version ${number}")
 endif()
+foreach(section EXAMPLES FILES "\"EXIT STATUS\"")
+    string(FIND "${page}" "\n.SH ${section}\n" at)
+    if(at EQUAL -1)
+        message(FATAL_ERROR "${PAGE} has no section ${section}")
+    endif()
+endforeach()

@@ -24,7 +24,8 @@ TEST(Diagnostics, EachAuthoringFaultIsReportedWhereItStands) {
         {"<TITLE>ABCDEFGHIJKLMNO</TITLE>", "longer than 14", 0},
         {"<TEXT " + std::string(256, 'k') + ">1</TEXT>", "longer than 255", 6},
         {"<BOX>12345678901,0,0,0,0,0,0h,0h</BOX>", "longer than 10", 5},
-        {"<BOXES>1,2,3,4,5,6,0h,0h</BOX>", "", 0}, // "<BOXES>" opens a BOX: a known tag
+        // "<BOXES>" opens a BOX, which the author did not write.
+        {"<BOXES>1,2,3,4,5,6,0h,0h</BOX>", "\"<BOXE\" is read as \"<BOX>\"", 0},
         {"<TITLE>" + std::string(65600, 't') + "</TITLE>", "65536 or more", 0},
         {"ab<FOO>x</FOO>", "unknown tag word \"<FOO\"", 2},
         {"ab</Bar>", "unknown tag word \"</Bar\"", 2},
@@ -80,6 +81,8 @@ TEST(Diagnostics, LoadIsTheSameWithOrWithoutASink) {
         "<STRING " + std::string(300, 'k') + ">v</STRING><TEXT " + std::string(300, 'k') +
             ">1,99999999999</TEXT>",
         "<PAGES>3</TITLE><TITLE>A<PAGES>5</PAGES></SIZE><MASKCOLOR>",
+        "<BOX>1, 2,-3,4O,5,6,0ffh,0FF</BOX><SIZE>600,450,3</SIZE><PAGES>1O</PAGES>"
+        "<PAPERCOLOR>white</PAPERCOLOR><BITMAP x>p,1,1</BITMAP><IMAGE x>1,1,1,1,1,1,N</IMAGE>",
     };
     for (const auto& text : texts) {
         test::RecordingSink sink;

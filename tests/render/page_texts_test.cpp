@@ -186,9 +186,10 @@ TEST(PageTexts, AFontUsedByManyTextsWarnsOnceAndHugeRectanglesStayOnThePage) {
     FakeFonts fonts;
     std::string body = "<FONT f>serif,0</FONT><STRING s>Words</STRING>";
     for (int i = 0; i < 5; ++i)
-        body += "<TEXT s>1,-30000,-30000,32767,1,f,32767,0h,0h,LEFT,NO,NO,NO,NO,NO,NO</TEXT>";
+        // 40000 is stored in 16 bits and read as -25536: far left of and above the page.
+        body += "<TEXT s>1,40000,40000,32767,1,f,32767,0h,0h,LEFT,NO,NO,NO,NO,NO,NO</TEXT>";
     const auto t = make_text_scene(body, fonts);
-    ASSERT_EQ(t->sink.warnings.size(), 1u);
+    ASSERT_EQ(t->sink.warnings.size(), 1u) << t->sink.warnings.back().message;
     ASSERT_EQ(t->scene->texts.blocks.size(), 5u);
     for (const TextBlock& b : t->scene->texts.blocks) {
         EXPECT_GE(b.rect.left, 0);

@@ -81,7 +81,12 @@ struct SurfaceSize {
 constexpr SurfaceSize SIZES[] = {{1024, 768, 224, 172}, {1024, 768, 600, 450}, {1024, 768, 37, 29},
                                  {40, 30, 16, 12},      {7, 5, 3, 4},          {3, 200, 5, 90}};
 
-TEST(TexturedLineReference, SkippedClippedAndFastWalksDrawTheSamePixels) {
+// With the fast paths and with the general path alone: each must draw the reference.
+class TexturedLineReference : public ::testing::TestWithParam<uint32_t> {};
+
+INSTANTIATE_TEST_SUITE_P(Paths, TexturedLineReference, ::testing::Values(0u, ALL_FAST_PATHS));
+
+TEST_P(TexturedLineReference, SkippedClippedAndFastWalksDrawTheSamePixels) {
     std::mt19937_64 rng(0x11AE5EED);
     auto between = [&](int64_t lo, int64_t hi) {
         return std::uniform_int_distribution<int64_t>(lo, hi)(rng);
@@ -94,6 +99,7 @@ TEST(TexturedLineReference, SkippedClippedAndFastWalksDrawTheSamePixels) {
         test::GuardedSurface dst(size.w, size.h, 0x00ABCDEF);
         Reference ref{std::vector<uint32_t>(dst.surface.pixel_count(), 0x00ABCDEF), 0};
         RasterState raster;
+        raster.paths_off = GetParam();
         // Lines follow each other on one surface and one RasterState, so a wrong
         // last_texel shows in the next line's first suppressed fetches.
         for (int i = 0; i < cases; ++i) {

@@ -21,9 +21,10 @@ class FakeClipDecoder final : public ClipDecoder {
     bool open(const char* file_name, int32_t, int32_t) override {
         opened_name = file_name != nullptr ? file_name : "";
         ++opens;
-        is_open = true;
-        return true;
+        is_open = refusal.problem == ClipProblem::none;
+        return is_open;
     }
+    ClipFailure open_failure() const override { return refusal; }
     bool decode(uint32_t index, ClipFrame& out) override {
         ++decodes;
         last_index = index;
@@ -37,6 +38,7 @@ class FakeClipDecoder final : public ClipDecoder {
         is_open = false;
     }
 
+    ClipFailure refusal; // what open answers: none opens the clip
     std::string opened_name;
     int opens = 0, closes = 0;
     uint64_t decodes = 0;

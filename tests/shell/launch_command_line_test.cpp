@@ -29,6 +29,7 @@ TEST(ViewerCommandLine, ReadsThePublicationClipAndPage) {
         EXPECT_EQ(o.publication_path, c.expect.publication_path) << first;
         EXPECT_EQ(o.clip_path, c.expect.clip_path) << first;
         EXPECT_EQ(o.page, c.expect.page) << first;
+        EXPECT_EQ(o.clip_named, !c.expect.clip_path.empty()) << first;
     }
 }
 
@@ -40,8 +41,8 @@ TEST(ViewerCommandLine, RefusesMistakesInOneLine) {
         {{"--page", "0"}, "--page"},
         {{"--page", "65536"}, "--page"},
         {{"--page", "two"}, "--page"},
-        {{"--page"}, "--page"},
-        {{"--clip"}, "--clip"},
+        {{"--page"}, "--page needs a value: N, the page to show"},
+        {{"--clip"}, "--clip needs a value: FILE, the AVI clip"},
         {{"--clip", ""}, "--clip"},
         {{"a.txt", "b.txt"}, "unexpected argument b.txt"},
         {{"--bogus"}, "unknown option --bogus"},

@@ -333,5 +333,80 @@ TEST_F(LiveReloadRun, AFontFileSavedBesideThePageIsShown) {
     EXPECT_EQ(lines_with(messages.text, "reloaded"), 2u) << messages.text;
 }
 
+TEST_F(LiveReloadRun, APictureThatTurnsBadKeepsTheLastGoodOneAndSaysSo) {
+    const std::vector<uint8_t> good =
+        encode_picture(PictureKind::png, 16, 8, PICTURE_COLOUR, PICTURE_CORNER);
+    struct Case {
+        const char* what;
+        std::function<void(AuthorFolder&)> spoil;
+        const char* said;
+    };
+    const Case cases[] = {
+        {"deleted", [](AuthorFolder& f) { f.remove("pic.png"); }, "cannot read picture file"},
+        {"cut short",
+         [&](AuthorFolder& f) {
+             f.write("pic.png", std::vector<uint8_t>(good.begin(), good.begin() + 40));
+         },
+         "cannot be decoded"},
+        {"not a picture", [](AuthorFolder& f) { f.write("pic.png", "hello"); },
+         "is not a BMP, PNG or JPEG file"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetUp();
+        messages.text.clear();
+        run([&](HeadlessPort& p, Application& app) {
+            c.spoil(folder);
+            p.advance(1000);
+            EXPECT_EQ(picture_pixel(app), PICTURE_COLOUR);
+            // A page saved while the picture is still bad keeps it as well.
+            folder.write("page.txt", box_page("00FF00"));
+            p.advance(1000);
+            EXPECT_EQ(box_pixel(app), 0x00FF00u);
+            EXPECT_EQ(picture_pixel(app), PICTURE_COLOUR);
+            folder.write("pic.png",
+                         encode_picture(PictureKind::png, 16, 8, 0x102030, PICTURE_CORNER));
+            p.advance(1000);
+            EXPECT_EQ(picture_pixel(app), 0x102030u);
+        });
+        EXPECT_EQ(lines_with(messages.text, c.said), 2u) << messages.text;
+        EXPECT_EQ(lines_with(messages.text, "; keeping the last good picture\n"), 2u)
+            << messages.text;
+        EXPECT_EQ(lines_with(messages.text, "reloaded"), 3u) << messages.text;
+    }
+}
+
+TEST_F(LiveReloadRun, APageOverTheSizeLimitKeepsTheLastGoodOneAndSaysSoOnce) {
+    run([&](HeadlessPort& p, Application& app) {
+        folder.write("page.txt", box_page("00FF00") + std::string(MAX_PUBLICATION_BYTES, ' '));
+        p.advance(3000);
+        EXPECT_EQ(box_pixel(app), 0xFF0000u);
+        EXPECT_EQ(app.scene.composition.image_surface_count, 1);
+        folder.write("page.txt", box_page("00FF00"));
+        p.advance(1000);
+        EXPECT_EQ(box_pixel(app), 0x00FF00u);
+    });
+    // Refused by its size, before it is read.
+    const std::size_t size = box_page("00FF00").size() + MAX_PUBLICATION_BYTES;
+    EXPECT_EQ(messages.text, "zembrik: " + folder.path("page.txt") + " is " +
+                                 std::to_string(size) +
+                                 " bytes, more than the largest publication of 4194304 bytes "
+                                 "(4 MiB); not read; keeping the last good page\n"
+                                 "zembrik: reloaded " +
+                                 folder.path("page.txt") + "\n");
+}
+
+TEST_F(LiveReloadRun, AnEmptyPageFileIsAWarning) {
+    run([&](HeadlessPort& p, Application& app) {
+        folder.write("page.txt", "");
+        p.advance(1000);
+        EXPECT_EQ(box_pixel(app), 0xFFFFFFu); // bare paper, white without a PAPERCOLOR
+    });
+    EXPECT_NE(
+        messages.text.find(folder.path("page.txt") + ":1:1: warning: the publication is empty"),
+        std::string::npos)
+        << messages.text;
+}
+
 } // namespace
 } // namespace zembrik::test

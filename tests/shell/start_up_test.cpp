@@ -1,4 +1,5 @@
 #include "app_harness.h"
+#include "author_files.h"
 #include "fake_clip_decoder.h"
 #include "render/frame.h"
 #include "render/scene_setup.h"
@@ -282,6 +283,56 @@ TEST(StartUp, FirstTicksDrawTheClipFromFrameOne) {
     EXPECT_EQ(shown, (std::vector<uint32_t>{
                          FakeClipDecoder::colour_of(1), FakeClipDecoder::colour_of(1),
                          FakeClipDecoder::colour_of(2), FakeClipDecoder::colour_of(3)}));
+}
+
+// A clip that does not play is told once, with its file and why; the default clip that
+// is simply not there is not (the program has always run without it).
+TEST(StartUp, AClipThatDoesNotPlayIsToldOnceWithItsReason) {
+    const struct {
+        const char* what;
+        bool named;  // --clip gave it
+        bool exists; // the file is there
+        ClipProblem problem;
+        const char* detail;
+        std::string said; // after "cannot play the clip FILE: "; empty: nothing said
+    } cases[] = {
+        {"named and missing", true, false, ClipProblem::unreadable, "", "there is no such file"},
+        {"named, not an AVI", true, true, ClipProblem::not_avi, "", "it is not an AVI file"},
+        {"found, no decoder", false, true, ClipProblem::no_decoder, "h264",
+         "nothing here decodes its video (h264)"},
+        {"found, sound first", false, true, ClipProblem::not_video, "",
+         "its first stream is not video"},
+        {"found, too large", false, true, ClipProblem::too_large, "",
+         "its frames are larger than 4096 pixels a side"},
+        {"found, unreadable", false, true, ClipProblem::unreadable, "", "it cannot be read"},
+        {"default and missing", false, false, ClipProblem::unreadable, "", ""},
+        {"plays", true, true, ClipProblem::none, "", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        AuthorFolder folder;
+        if (c.exists) folder.write("clip.avi", "RIFF");
+        FakeClipDecoder clip;
+        clip.refusal = {c.problem, c.detail};
+        HeadlessConfig config;
+        config.decoder = &clip;
+        HeadlessPort port(config);
+        LaunchOptions options;
+        options.clip_path = folder.path("clip.avi");
+        options.clip_named = c.named;
+        ListMessages messages;
+        auto app = std::make_unique<Application>(port, options, &messages);
+        port.script = [](HeadlessPort& p) {
+            p.advance(400);
+            p.close_panel();
+        };
+        app->start_up();
+        EXPECT_EQ(app->run(), 0);
+        EXPECT_EQ(messages.text, c.said.empty()
+                                     ? std::string()
+                                     : "zembrik: cannot play the clip " + folder.path("clip.avi") +
+                                           ": " + c.said + "; the video inset stays black\n");
+    }
 }
 
 TEST(StartUp, AppMainRunsTheLoopAndReturnsItsExitCode) {

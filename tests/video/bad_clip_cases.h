@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -95,6 +96,46 @@ TYPED_TEST_P(BadClip, UnusableFilesLeaveTheInsetAsCreated) {
         EXPECT_FALSE(opened);
         EXPECT_TRUE(untouched(surface));
     }
+}
+
+// What the viewer tells the user comes from the decoder: each refusal says why.
+TYPED_TEST_P(BadClip, RefusalsSayWhy) {
+    // A clip whose frames are of a compression that nothing decodes.
+    std::vector<uint8_t> unknown = pattern_avi({.frames = 8});
+    const std::size_t format = find_tag(unknown, "strf") + 4;               // past the tag and size
+    std::memcpy(unknown.data() + format + 16, "ZQZQ", 4);                   // its biCompression
+    std::memcpy(unknown.data() + find_tag(unknown, "strh") + 8, "ZQZQ", 4); // fccHandler
+    const struct {
+        const char* name;
+        std::vector<uint8_t> bytes; // empty: no file at all
+        ClipProblem problem;
+    } cases[] = {
+        {"missing", {}, ClipProblem::unreadable},
+        {"text file", text_bytes("This is not a video.\n"), ClipProblem::not_avi},
+        {"sound stream first", pattern_avi({.frames = 8, .sound_first = true}),
+         ClipProblem::not_video},
+        {"huge declared frame", declared_size_clip(60000, 60000), ClipProblem::too_large},
+        {"unknown compression", unknown, ClipProblem::no_decoder},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFolder folder;
+        const std::string path = folder.file("globe.avi");
+        if (!c.bytes.empty()) {
+            ASSERT_TRUE(write_bytes(path, c.bytes));
+        }
+        TypeParam decoder;
+        EXPECT_FALSE(decoder.open(path.c_str(), VIDEO_WIDTH, VIDEO_HEIGHT));
+        EXPECT_EQ(decoder.open_failure().problem, c.problem);
+    }
+    // A good clip opened after a refusal leaves nothing of it behind.
+    TempFolder folder;
+    const std::string path = folder.file("globe.avi");
+    ASSERT_TRUE(write_bytes(path, pattern_avi({.frames = 8})));
+    TypeParam decoder;
+    EXPECT_FALSE(decoder.open((path + ".none").c_str(), VIDEO_WIDTH, VIDEO_HEIGHT));
+    EXPECT_TRUE(decoder.open(path.c_str(), VIDEO_WIDTH, VIDEO_HEIGHT));
+    EXPECT_EQ(decoder.open_failure().problem, ClipProblem::none);
 }
 
 // Playlists and concat scripts in the clip's place name a real clip beside them; the
@@ -184,6 +225,6 @@ TYPED_TEST_P(BadClip, PartialClipsKeepTheLastFrame) {
 
 REGISTER_TYPED_TEST_SUITE_P(BadClip, UnusableFilesLeaveTheInsetAsCreated,
                             PlaylistsNamingOtherFilesOpenNothing, NamesWithSchemesAreFileNames,
-                            PartialClipsKeepTheLastFrame);
+                            PartialClipsKeepTheLastFrame, RefusalsSayWhy);
 
 } // namespace zembrik::test

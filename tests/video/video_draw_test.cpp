@@ -28,6 +28,9 @@ class ScriptedDecoder final : public ClipDecoder {
         opened_crop = {crop_width, crop_height};
         return open_result;
     }
+    ClipFailure open_failure() const override {
+        return {open_result ? ClipProblem::none : ClipProblem::not_avi, {}};
+    }
     bool decode(uint32_t index, ClipFrame& out) override {
         requested.push_back(index);
         if (index >= frames_) return false;

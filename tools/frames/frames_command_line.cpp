@@ -189,7 +189,8 @@ CommandLineResult parse_frames_command_line(std::span<const std::string_view> ar
         parse_pair(cursor, ',', -MAX_SCREEN_SIDE, 2 * MAX_SCREEN_SIDE, p.x, p.y);
         s.cursor = p;
     }
-    s.active = clip_opt->count() > 0;
+    f.launch.clip_named = clip_opt->count() > 0;
+    s.active = f.launch.clip_named;
     for (const CLI::Option* o : session_opts)
         s.active = s.active || o->count() > 0;
     return result;

@@ -10,6 +10,7 @@
 #include "resources/bitmaps/picture_decoder.h"
 #include "resources/fonts/carried_fonts.h"
 #include "resources/resource_table.h"
+#include "shell/app.h"
 #include "shell/author_fonts.h"
 #include "shell/author_pictures.h"
 #include "shell/clip_lookup.h"
@@ -70,7 +71,7 @@ int run(const FrameOptions& o) {
         }
         if (!files.read_file(path.c_str(), MAX_PUBLICATION_BYTES, publication_bytes)) {
             std::fprintf(stderr, "zembrik-frames: cannot read %s\n", path.c_str());
-            return 1;
+            return EXIT_UNREADABLE_PAGE;
         }
         publication = publication_bytes;
     }

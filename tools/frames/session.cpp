@@ -2,6 +2,7 @@
 
 #include "interaction/grab_mode.h"
 #include "platform/headless/headless_port.h"
+#include "shell/app.h"
 #include "shell/application.h"
 #include "tools/frames/frame_inputs.h"
 #include "tools/frames/movie_writer.h"
@@ -58,7 +59,7 @@ int run_session(const SessionOptions& s, const FrameOptions& frame) {
     HeadlessPort port(config);
     // The viewer itself reads the page file, its pictures and the clip.
     auto app = std::make_unique<Application>(port, frame.launch);
-    if (!app->open_page_file()) return 1;
+    if (!app->open_page_file()) return EXIT_UNREADABLE_PAGE;
     if (!s.out_dir.empty()) {
         std::error_code ec;
         std::filesystem::create_directories(s.out_dir, ec);

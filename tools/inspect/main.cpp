@@ -1,10 +1,18 @@
 // zembrik-inspect [--strict] [FILE]: loads FILE, or the embedded publication, through
-// the viewer's own loader and prints what it read as one JSON document.
+// the viewer's own loader and prints what it read as one JSON document; the warnings
+// are the viewer's, its pictures included.
 #include "content/publication.h"
+#include "content/warning_report.h"
 #include "platform/files/std_file_access.h"
+#include "render/page_composition.h"
+#include "render/scene.h"
+#include "render/scene_setup.h"
+#include "resources/bitmaps/embedded_bitmaps.h"
+#include "resources/bitmaps/picture_decoder.h"
 #include "resources/fonts/carried_fonts.h"
 #include "resources/resource_table.h"
 #include "shell/author_fonts.h"
+#include "shell/author_pictures.h"
 #include "shell/command_line.h"
 #include "shell/page_file.h"
 #include "tools/inspect/inspect_json.h"
@@ -12,6 +20,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -35,6 +44,26 @@ ReadResult read_file(const char* path, std::vector<uint8_t>& bytes) {
     if (!ok) return ReadResult::unreadable;
     return bytes.size() > zembrik::MAX_PUBLICATION_BYTES ? ReadResult::too_large
                                                          : ReadResult::whole;
+}
+
+// Makes the image surfaces of every page that has images, from the page file's own
+// pictures: each picture the viewer would leave black is reported once.
+void check_pictures(zembrik::Scene& scene, const std::string& page_path,
+                    zembrik::DiagnosticSink& sink) {
+    zembrik::StdFileAccess files;
+    zembrik::FilePictureDecoder decoder;
+    zembrik::EmbeddedBitmaps embedded;
+    zembrik::AuthorPictures pictures(scene.publication, zembrik::page_folder(page_path), files,
+                                     decoder, embedded, sink);
+    const zembrik::ElementTable& images = scene.publication.table(zembrik::IMAGE_TABLE);
+    std::vector<bool> done(65536, false); // pages are kept in 16 bits
+    for (uint32_t i = 0; i < images.count; ++i) {
+        const uint16_t page = images.record<zembrik::ImageRecord>(i).page;
+        if (done[page]) continue;
+        done[page] = true;
+        zembrik::create_image_surfaces(scene, page, pictures);
+        zembrik::release_image_surfaces(scene);
+    }
 }
 
 } // namespace
@@ -86,13 +115,18 @@ int main(int argc, char** argv) {
         resource = bytes;
     }
 
-    zembrik::Publication pub;
+    // Loaded as the viewer loads it, and every page's pictures looked for as the viewer
+    // looks for them, so the warnings are the viewer's.
+    auto scene = std::make_unique<zembrik::Scene>();
     zembrik::CollectingSink sink;
-    zembrik::load_publication(pub, resource, &sink);
+    zembrik::set_up_page(*scene, resource, &sink);
+    if (path) check_pictures(*scene, file, sink);
+    const zembrik::Publication& pub = scene->publication;
     // The texts as the viewer lays them out, in the faces beside the file.
-    zembrik::StdFileAccess files;
+    zembrik::StdFileAccess font_files;
     zembrik::CarriedFonts carried;
-    zembrik::AuthorFonts fonts(path ? zembrik::page_folder(path) : std::string(), files, carried);
+    zembrik::AuthorFonts fonts(path ? zembrik::page_folder(path) : std::string(), font_files,
+                               carried);
     const std::string texts = zembrik::texts_json(pub, fonts, sink);
 
     const std::string warnings = zembrik::warning_lines(name, pub.text(), sink.warnings);
@@ -100,7 +134,9 @@ int main(int argc, char** argv) {
     std::string json = zembrik::publication_json(pub);
     // One more member of the document: its closing brace moves past it.
     const std::size_t close = json.rfind('}');
-    if (close != std::string::npos) json.insert(close, ", \"texts\": " + texts);
+    // Only a publication with texts has it, so one without reads as it always did.
+    if (close != std::string::npos && pub.table(zembrik::TEXT_TABLE).count > 0)
+        json.insert(close, ", \"texts\": " + texts);
     std::fwrite(json.data(), 1, json.size(), stdout);
     return strict && !sink.warnings.empty() ? 1 : 0;
 }

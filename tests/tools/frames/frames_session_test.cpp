@@ -222,10 +222,11 @@ TEST_F(SessionRun, APageFileShowsItsOwnPicture) {
     EXPECT_TRUE(shows_hills(out));
 }
 
+// As the viewer and zembrik-inspect answer it: 2.
 TEST_F(SessionRun, AnUnreadablePageFileFailsTheSession) {
     EXPECT_EQ(run({"--ticks", "1", "--publication", (dir_ / "none.txt").string(),
                    (dir_ / "o.png").string()}),
-              1);
+              2);
     EXPECT_FALSE(fs::exists(dir_ / "o.png"));
 }
 

@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <fstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -173,6 +174,159 @@ TEST(InspectTool, WarningsGoToStderrWithLineAndColumn) {
     EXPECT_EQ(ok.exit_code, 0);
     EXPECT_EQ(ok.err, "");
     EXPECT_EQ(json::parse(ok.out)["header"]["title"].text, "T");
+}
+
+// Every way a page can show otherwise than it is written draws one warning at its place,
+// and --strict fails on it; what is read stays as the format reads it.
+TEST(InspectTool, WarnsAboutWhatTheViewerWouldShowOtherwise) {
+    const auto repeat = [](const std::string& element, int n) {
+        std::string out;
+        for (int i = 0; i < n; ++i)
+            out += element + "\n";
+        return out;
+    };
+    // A BMP header claiming 4097 x 1 pixels, and one cut before its size.
+    std::string huge_bmp = "BM" + std::string(16, '\0') + std::string("\x01\x10\0\0\x01\0\0\0", 8);
+    huge_bmp += std::string(40, '\0');
+    const std::string image = "<IMAGE p>1,0,0,100,100,0,NO</IMAGE>";
+    const struct Case {
+        const char* name;
+        std::string text;
+        std::string picture; // written as the picture "pic.bmp" beside the page when not empty
+        std::string warning; // LINE:COLUMN: warning: the start of the text
+        std::vector<std::string> path; // into the JSON, and the number read there
+        int64_t read = 0;
+    } cases[] = {
+        {"missing picture",
+         "<BITMAP p>none.png,1,1</BITMAP>" + image,
+         "",
+         "1:11: warning: cannot read picture file \"",
+         {},
+         0},
+        {"not a picture",
+         "<BITMAP p>pic.bmp,1,1</BITMAP>" + image,
+         "hello",
+         "1:11: warning: picture file \"",
+         {},
+         0},
+        {"undecodable picture",
+         "<BITMAP p>pic.bmp,1,1</BITMAP>" + image,
+         "BM\x10\0",
+         "1:11: warning: picture file \"",
+         {},
+         0},
+        {"picture too large",
+         "<BITMAP p>pic.bmp,1,1</BITMAP>" + image,
+         huge_bmp,
+         "1:11: warning: picture file \"",
+         {},
+         0},
+        {"blanks in a number",
+         "<BOX>1, 100, 100,1,1,0,0h,0h</BOX>",
+         "",
+         "1:8: warning: number \" 100\" holds a blank",
+         {"tables", "box", "records", "0", "x"},
+         43492},
+        {"lower-case hex",
+         "<BOX>1,1,1,1,1,0,0ffh,0h</BOX>",
+         "",
+         "1:18: warning: colour \"0ffh\" has lower-case hex digits",
+         {"tables", "box", "records", "0", "fill_colour"},
+         799},
+        {"colour without its h",
+         "<BOX>1,1,1,1,1,0,0FFh,0FF</BOX>",
+         "",
+         "1:23: warning: colour \"0FF\" does not end in h",
+         {"tables", "box", "records", "0", "outline_colour"},
+         0xF},
+        {"unknown colour name",
+         "<PAPERCOLOR>Pink</PAPERCOLOR>",
+         "",
+         "1:1: warning: PAPERCOLOR value \"Pink\" is no colour name",
+         {"header", "paper_colour"},
+         0},
+        {"colour name in the wrong case",
+         "<PAPERCOLOR>white</PAPERCOLOR>",
+         "",
+         "1:1: warning: PAPERCOLOR value \"white\" is no colour name",
+         {"header", "paper_colour"},
+         0},
+        {"colour as #RRGGBB",
+         "<MASKCOLOR>#FFFFFF</MASKCOLOR>",
+         "",
+         "1:1: warning: MASKCOLOR value \"#FFFFFF\" is no colour name",
+         {"header", "mask_colour"},
+         0},
+        {"SIZE with a third value",
+         "<SIZE>600,450,3</SIZE>",
+         "",
+         "1:1: warning: SIZE has a third value",
+         {"header", "page_height"},
+         4503},
+        {"letter in a header decimal",
+         "<PAGES>1O</PAGES>",
+         "",
+         "1:1: warning: PAGES value \"1O\" holds \"O\"",
+         {"header", "page_count"},
+         2},
+        {"letter in an element decimal",
+         "<BOX>1,45O,1,1,1,0,0h,0h</BOX>",
+         "",
+         "1:8: warning: number \"45O\" holds \"O\"",
+         {"tables", "box", "records", "0", "x"},
+         481},
+        {"a sign",
+         "<BOX>1,-5,1,1,1,0,0h,0h</BOX>",
+         "",
+         "1:8: warning: number \"-5\" holds a sign",
+         {"tables", "box", "records", "0", "x"},
+         2535},
+        {"neither YES nor NO",
+         "<BITMAP p>none.png,1,1</BITMAP><IMAGE p>1,0,0,1,1,0,N</IMAGE>",
+         "",
+         "1:53: warning: \"N\" is neither YES nor NO; it reads as YES",
+         {"tables", "image", "records", "0", "flag"},
+         1},
+        {"misspelt tag",
+         "<BOXX>1,1,1,1,1,0,0h,0h</BOX>",
+         "",
+         "1:1: warning: tag \"<BOXX\" is read as \"<BOX>\"",
+         {"tables", "box", "count"},
+         1},
+        {"boxes past what a page draws",
+         repeat("<BOX>1,1,1,1,1,0,0h,0h</BOX>", 300),
+         "",
+         "256:1: warning: page 1 has 300 boxes",
+         {"tables", "box", "count"},
+         300},
+        {"images past what a page draws",
+         "<BITMAP p>pic.bmp,1,1</BITMAP>\n" + repeat("<IMAGE p>1,0,0,1,1,0,NO</IMAGE>", 70),
+         std::string("BM") + std::string(16, '\0') + std::string("\x01\0\0\0\x01\0\0\0", 8),
+         "66:1: warning: page 1 has 70 images",
+         {"tables", "image", "count"},
+         70},
+        {"empty page", "", "", "1:1: warning: the publication is empty", {}, 0},
+    };
+    for (const Case& c : cases) {
+        std::string id = c.name;
+        std::replace(id.begin(), id.end(), ' ', '_');
+        const std::string page = fixture("lint_" + id + ".txt", c.text);
+        if (!c.picture.empty()) {
+            const std::string picture = testing::TempDir() + "pic.bmp";
+            std::ofstream(picture, std::ios::binary) << c.picture;
+        }
+        const ToolRun run = inspect("--strict " + quoted(page));
+        std::remove((testing::TempDir() + "pic.bmp").c_str());
+        EXPECT_EQ(run.exit_code, 1) << c.name << ": " << run.err;
+        EXPECT_NE(run.err.find(page + ":" + c.warning), std::string::npos) << c.name << ":\n"
+                                                                           << run.err;
+        if (c.path.empty()) continue;
+        const json::Value doc = json::parse(run.out);
+        const json::Value* v = &doc;
+        for (const std::string& step : c.path)
+            v = step[0] >= '0' && step[0] <= '9' ? &(*v)[std::stoul(step)] : &(*v)[step];
+        EXPECT_EQ(v->number, c.read) << c.name;
+    }
 }
 
 TEST(InspectTool, UnreadableFileAndBadUsageExitTwo) {
