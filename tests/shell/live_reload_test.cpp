@@ -388,8 +388,7 @@ TEST_F(LiveReloadRun, APageOverTheSizeLimitKeepsTheLastGoodOneAndSaysSoOnce) {
     });
     // Refused by its size, before it is read.
     const std::size_t size = box_page("00FF00").size() + MAX_PUBLICATION_BYTES;
-    EXPECT_EQ(messages.text, "zembrik: " + folder.path("page.txt") + " is " +
-                                 std::to_string(size) +
+    EXPECT_EQ(messages.text, "zembrik: " + folder.path("page.txt") + " is " + std::to_string(size) +
                                  " bytes, more than the largest publication of 4194304 bytes "
                                  "(4 MiB); not read; keeping the last good page\n"
                                  "zembrik: reloaded " +
