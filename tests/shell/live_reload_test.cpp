@@ -322,7 +322,8 @@ TEST_F(LiveReloadRun, AFontFileSavedBesideThePageIsShown) {
         folder.write("face.ttf", bytes(1)); // serif
         p.advance(1000);
         ASSERT_EQ(app.scene.texts.blocks.size(), 1u);
-        EXPECT_EQ(app.scene.texts.blocks[0].face_source, folder.path("face.ttf"));
+        EXPECT_EQ(std::filesystem::path(app.scene.texts.blocks[0].face_source),
+                  std::filesystem::path(folder.path("face.ttf")));
         const std::vector<uint8_t> serif = app.scene.texts.blocks[0].layout.mask.alpha;
         folder.write("face.ttf", bytes(2)); // mono, saved over it
         p.advance(1000);
