@@ -69,6 +69,10 @@ void on_grab_right_button_down(GrabState& grab) {
     grab.grab_kind = grab.grab_kind == GRAB_KIND_ROTATE ? GRAB_KIND_ZOOM : GRAB_KIND_ROTATE;
 }
 
+void on_grab_capture_lost(GrabState& grab, GrabEffects& effects) {
+    if (grab.grab_active == 1) leave_grab(grab, effects);
+}
+
 void toggle_grab(GrabState& grab, GrabEffects& effects) {
     if (grab.grab_active == 0) {
         enter_grab(grab, effects);

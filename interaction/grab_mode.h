@@ -53,6 +53,9 @@ void on_grab_mouse_move(GrabState& grab, uint32_t lparam);
 void on_grab_left_button_up(GrabState& grab, GrabEffects& effects);
 void on_grab_left_button_down(GrabState& grab, GrabEffects& effects);
 void on_grab_right_button_down(GrabState& grab);
+// The panel no longer holds the mouse (another program took it): grab mode ends, as
+// nothing of ours would see the click that leaves it.
+void on_grab_capture_lost(GrabState& grab, GrabEffects& effects);
 
 // Enters grab mode when it is off, leaves it when it is on.
 void toggle_grab(GrabState& grab, GrabEffects& effects);

@@ -115,6 +115,9 @@ class PortEvents {
     virtual void on_overlay_paint() = 0;
     // The user closed the panel: the adapter destroys it after this returns.
     virtual void on_panel_destroy() = 0;
+    // The panel lost the mouse capture to another window or program (not through
+    // release_capture).
+    virtual void on_capture_lost() = 0;
     // About box: a command from it (notification code and control id; Esc arrives
     // as id 2, IDCANCEL), and its close request.
     virtual void on_about_command(int32_t notification, int32_t control_id) = 0;

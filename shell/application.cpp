@@ -298,6 +298,11 @@ void Application::on_panel_destroy() {
     port_.post_quit(0);
 }
 
+void Application::on_capture_lost() {
+    if (shell.panel_alive == 0) return;
+    on_grab_capture_lost(grab, *this);
+}
+
 // TickEffects
 void Application::start_video_clock(uint32_t time_ms) {
     zembrik::start_video_clock(video, time_ms);

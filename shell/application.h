@@ -61,6 +61,7 @@ class Application final : public PortEvents,
     // The next frame is presented whole, as after an expose.
     void forget_shown_frame() { show_whole_next_frame(); }
     void on_panel_destroy() override;
+    void on_capture_lost() override;
     void on_about_command(int32_t notification, int32_t control_id) override;
     void on_about_close() override;
 

@@ -1,5 +1,7 @@
 #include "shell/clip_lookup.h"
 
+#include "shell/utf8_path.h"
+
 #include <system_error>
 
 namespace zembrik {
@@ -17,15 +19,20 @@ std::string find_clip(const std::string& clip_option, const std::filesystem::pat
     if (!clip_option.empty()) return clip_option;
     if (is_file(current_dir / CLIP_FILE_NAME)) return CLIP_FILE_NAME;
     if (!exe_dir.empty()) {
-        const std::filesystem::path installed = exe_dir / INSTALLED_CLIP_FROM_EXECUTABLE;
-        if (is_file(installed)) return installed.lexically_normal().string();
+        const std::filesystem::path installed = exe_dir / utf8_path(INSTALLED_CLIP_FROM_EXECUTABLE);
+        if (is_file(installed)) return utf8_string(installed.lexically_normal());
     }
     return CLIP_FILE_NAME;
 }
 
 std::string clip_lookup_help() {
+#if defined(_WIN32)
+    constexpr const char* SEPARATOR = "\\";
+#else
+    constexpr const char* SEPARATOR = "/";
+#endif
     return std::string("The clip played is FILE from --clip; without it ") + CLIP_FILE_NAME +
-           " in the current folder; without that <program folder>/" +
+           " in the current folder; without that <program folder>" + SEPARATOR +
            INSTALLED_CLIP_FROM_EXECUTABLE + "; without that the video inset stays black.";
 }
 

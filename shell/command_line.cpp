@@ -21,6 +21,9 @@ void set_up_command_line(CLI::App& app, const std::string& program,
     app.set_version_flag("--version", program + " " + program_version(),
                          "print the version and exit");
     app.option_defaults()->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
+    // Options begin with - on every platform: a path such as /tmp/page.txt (which Windows
+    // takes as one on the current drive) is an argument, not a Windows-style option.
+    app.allow_windows_style_options(false);
 }
 
 namespace {
@@ -44,6 +47,11 @@ std::string missing_value(const CLI::App& app, const std::string& what) {
 CommandLineResult parse_command_line(CLI::App& app, std::span<const std::string_view> args) {
     // CLI11 takes the arguments last first.
     std::vector<std::string> reversed(args.rbegin(), args.rend());
+#if defined(_WIN32)
+    // What every Windows program answers with its usage.
+    for (std::string& arg : reversed)
+        if (arg == "/?") arg = "--help";
+#endif
     try {
         app.parse(reversed);
     } catch (const CLI::CallForVersion& e) {
@@ -67,21 +75,24 @@ CommandLineResult parse_command_line(CLI::App& app, std::span<const std::string_
     return {};
 }
 
+std::string command_line_text(const CommandLineResult& result, std::string_view program,
+                              std::string_view usage) {
+    if (result.action != CommandLineAction::refuse) return result.text;
+    return std::string(program) + ": " + result.text + " (usage: " + std::string(usage) +
+           "; --help lists every option)\n";
+}
+
+int command_line_exit_code(const CommandLineResult& result) {
+    return result.action == CommandLineAction::refuse ? EXIT_BAD_USAGE : 0;
+}
+
 std::optional<int> finish_command_line(const CommandLineResult& result, std::string_view program,
                                        std::string_view usage) {
-    switch (result.action) {
-    case CommandLineAction::run:
-        return std::nullopt;
-    case CommandLineAction::print_and_exit:
-        std::fwrite(result.text.data(), 1, result.text.size(), stdout);
-        return 0;
-    case CommandLineAction::refuse:
-        break;
-    }
-    std::fprintf(stderr, "%.*s: %s (usage: %.*s; --help lists every option)\n",
-                 static_cast<int>(program.size()), program.data(), result.text.c_str(),
-                 static_cast<int>(usage.size()), usage.data());
-    return EXIT_BAD_USAGE;
+    if (result.action == CommandLineAction::run) return std::nullopt;
+    const std::string text = command_line_text(result, program, usage);
+    std::fwrite(text.data(), 1, text.size(),
+                result.action == CommandLineAction::refuse ? stderr : stdout);
+    return command_line_exit_code(result);
 }
 
 CLI::Validator non_empty_text() {

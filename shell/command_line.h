@@ -36,6 +36,11 @@ CommandLineResult parse_command_line(CLI::App& app, std::span<const std::string_
 // code to end with, or nothing when the program runs.
 std::optional<int> finish_command_line(const CommandLineResult& result, std::string_view program,
                                        std::string_view usage);
+// The text finish_command_line prints for the result (its refusal as one line), and the
+// exit code it returns; for a program that shows them elsewhere than on a console.
+std::string command_line_text(const CommandLineResult& result, std::string_view program,
+                              std::string_view usage);
+int command_line_exit_code(const CommandLineResult& result);
 
 // CLI11 validators for the values our options take.
 CLI::Validator non_empty_text();

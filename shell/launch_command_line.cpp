@@ -5,6 +5,22 @@
 
 namespace zembrik {
 
+namespace {
+
+// The desktop the program shows itself on, as each build knows it.
+#if defined(_WIN32)
+constexpr const char* VIEWER_DESCRIPTION =
+    "Shows a publication page as a sheet of paper in 3D over a snapshot of the desktop; the "
+    "small panel steers it. Usage and mistakes show in a message box when no console is at "
+    "hand; /? is --help.";
+#else
+constexpr const char* VIEWER_DESCRIPTION =
+    "Shows a publication page as a sheet of paper in 3D over a snapshot of the X11 desktop; "
+    "the small panel steers it.";
+#endif
+
+} // namespace
+
 void add_page_option(CLI::App& app, int32_t& page) {
     app.add_option("--page", page,
                    "the page to show, 1.." + std::to_string(MAX_PAGE_NUMBER) + " (default 1)")
@@ -22,9 +38,7 @@ CommandLineResult parse_viewer_command_line(std::span<const std::string_view> ar
                                             LaunchOptions& out) {
     out = LaunchOptions{};
     CLI::App app;
-    set_up_command_line(app, "zembrik",
-                        "Shows a publication page as a sheet of paper in 3D over a snapshot "
-                        "of the X11 desktop; the small panel steers it.");
+    set_up_command_line(app, "zembrik", VIEWER_DESCRIPTION);
     app.add_option("PUBLICATION", out.publication_path,
                    "mark-up file to show, with its warnings on stderr (default: the embedded "
                    "publication)")

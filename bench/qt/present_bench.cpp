@@ -35,6 +35,7 @@ struct Presenter final : PortEvents {
     void on_panel_mouse(MouseMessage, uint32_t) override {}
     void on_panel_paint() override {}
     void on_panel_destroy() override {}
+    void on_capture_lost() override {}
     void on_about_command(int32_t, int32_t) override {}
     void on_about_close() override {}
 };

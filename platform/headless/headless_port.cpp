@@ -179,6 +179,12 @@ void HeadlessPort::close_panel() {
         t.running = false;
 }
 
+void HeadlessPort::lose_capture() {
+    if (!panel_input() || !captured_) return;
+    captured_ = false;
+    events_->on_capture_lost();
+}
+
 void HeadlessPort::about_command(int32_t notification, int32_t control_id) {
     if (dispatching() && about_open_) events_->on_about_command(notification, control_id);
 }

@@ -127,6 +127,8 @@ class HeadlessPort final : public Port {
     // The user closes the panel: its destroy handler runs, then the panel and its
     // timers are gone.
     void close_panel();
+    // Another program takes the mouse from the panel while it holds it.
+    void lose_capture();
     void about_command(int32_t notification, int32_t control_id);
     void about_close();
 

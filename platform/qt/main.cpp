@@ -7,6 +7,7 @@
 #include "shell/app.h"
 #include "shell/clip_lookup.h"
 #include "shell/launch_command_line.h"
+#include "shell/utf8_path.h"
 
 #include <QApplication>
 
@@ -53,8 +54,9 @@ int main(int argc, char** argv) {
     int qt_argc = argc > 0 ? 1 : 0;
     char* qt_argv[] = {argc > 0 ? argv[0] : nullptr, nullptr};
     QApplication application(qt_argc, qt_argv);
-    options.clip_path =
-        zembrik::find_clip(options.clip_path, QCoreApplication::applicationDirPath().toStdString());
+    options.clip_path = zembrik::find_clip(
+        options.clip_path,
+        zembrik::utf8_path(QCoreApplication::applicationDirPath().toUtf8().toStdString()));
 
     zembrik::EmbeddedBitmaps bitmaps;
     zembrik::FfmpegClipDecoder decoder;

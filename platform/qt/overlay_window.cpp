@@ -1,6 +1,9 @@
 #include "platform/qt/overlay_window.h"
 
+#include "platform/qt/window_hints.h"
+
 #include <QBackingStore>
+#include <QCloseEvent>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QRegion>
@@ -10,17 +13,27 @@
 
 namespace zembrik::qt {
 
-OverlayWindow::OverlayWindow(EventLink& link, const QImage& first_picture)
+OverlayWindow::OverlayWindow(EventLink& link, const QImage& first_picture,
+                             std::function<void()> on_closed)
     // Never focused by the window manager: window managers lift a focused, undecorated,
     // screen-sized window above every layer, which would bury the topmost panel on a
-    // 1024 x 768 screen. The keyboard stays with the panel.
-    : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus),
-      link_(link), picture_(first_picture.copy()) {
+    // 1024 x 768 screen. The keyboard stays with the panel. A plain window, not a
+    // Qt::Tool: Qt makes a tool window transient for the whole program, and a window
+    // manager stacks such a window above every window of the program, the panel too.
+    : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus),
+      link_(link), picture_(first_picture.copy()), on_closed_(std::move(on_closed)) {
     setAttribute(Qt::WA_OpaquePaintEvent);
     setAttribute(Qt::WA_NoSystemBackground);
     setAttribute(Qt::WA_ShowWithoutActivating);
     setCursor(Qt::ArrowCursor);
     setWindowTitle(QString());
+    ask_for_passive_window(*this);
+}
+
+void OverlayWindow::closeEvent(QCloseEvent* event) {
+    // Closed by the window manager: the program ends as when the panel is closed.
+    event->ignore();
+    if (on_closed_) on_closed_();
 }
 
 void OverlayWindow::show_changed() {

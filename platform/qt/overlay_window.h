@@ -8,11 +8,14 @@
 #include <QRect>
 #include <QWidget>
 
+#include <functional>
+
 namespace zembrik::qt {
 
 class OverlayWindow final : public QWidget {
   public:
-    OverlayWindow(EventLink& link, const QImage& first_picture);
+    // on_closed runs when the window manager asks the overlay to close.
+    OverlayWindow(EventLink& link, const QImage& first_picture, std::function<void()> on_closed);
 
     // The persistent picture present() writes into and paintEvent shows.
     QImage& picture() { return picture_; }
@@ -24,6 +27,7 @@ class OverlayWindow final : public QWidget {
 
   protected:
     void paintEvent(QPaintEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
 
   private:
     // Copies `part` of the picture straight into the window's backing store and flushes
@@ -35,6 +39,7 @@ class OverlayWindow final : public QWidget {
     QImage picture_;
     QRect unshown_;
     bool showing_changed_ = false; // in show_changed: the frame is already in the picture
+    std::function<void()> on_closed_;
 };
 
 } // namespace zembrik::qt

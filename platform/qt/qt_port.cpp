@@ -184,7 +184,10 @@ Rect QtPort::create_overlay(Rect requested) {
     grab_screen(requested.left, requested.top, picture);
     snapshot_ = picture;
 
-    overlay_ = std::make_unique<OverlayWindow>(link_, picture);
+    // Closing the overlay ends the program as closing the panel does.
+    overlay_ = std::make_unique<OverlayWindow>(link_, picture, [this] {
+        if (panel_ && !panel_gone_) panel_->close();
+    });
     overlay_->setGeometry(requested.left, requested.top, requested.width(), requested.height());
     overlay_->show();
     overlay_rect_ = rect_at(requested.left, requested.top, overlay_->width(), overlay_->height());
@@ -288,6 +291,8 @@ void QtPort::move_cursor_absolute(int32_t ax, int32_t ay) {
                     g.y() + absolute_to_pixel(ay, g.height()));
 }
 
+// An X11 pointer grab keeps every click, wherever the cursor is, until it is released:
+// the panel never loses it to another program, so there is no capture loss to report.
 void QtPort::capture_mouse() {
     QWidget* client = window_of(WindowRole::panel);
     if (client != nullptr && client->isVisible()) client->grabMouse();

@@ -22,6 +22,20 @@ xcb_atom_t intern(xcb_connection_t* connection, const char* name) {
     return atom;
 }
 
+xcb_connection_t* x11_connection() {
+    auto* x11 = qGuiApp != nullptr ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>()
+                                   : nullptr;
+    return x11 != nullptr ? x11->connection() : nullptr;
+}
+
+void set_atoms(xcb_connection_t* connection, xcb_window_t id, const char* property,
+               const std::vector<xcb_atom_t>& atoms) {
+    const xcb_atom_t p = intern(connection, property);
+    if (p == XCB_ATOM_NONE) return;
+    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, id, p, XCB_ATOM_ATOM, 32,
+                        static_cast<uint32_t>(atoms.size()), atoms.data());
+}
+
 } // namespace
 
 Qt::WindowFlags title_flags(TitleBoxes boxes) {
@@ -31,10 +45,8 @@ Qt::WindowFlags title_flags(TitleBoxes boxes) {
 }
 
 void ask_for_tool_frame(QWidget& window, bool dialog) {
-    auto* x11 = qGuiApp != nullptr ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>()
-                                   : nullptr;
-    if (x11 == nullptr || x11->connection() == nullptr) return;
-    xcb_connection_t* connection = x11->connection();
+    xcb_connection_t* connection = x11_connection();
+    if (connection == nullptr) return;
     // Most preferred first: a window manager takes the first type it knows.
     std::vector<xcb_atom_t> types{intern(connection, "_NET_WM_WINDOW_TYPE_TOOLBAR")};
     types.push_back(
@@ -44,6 +56,24 @@ void ask_for_tool_frame(QWidget& window, bool dialog) {
     const auto id = static_cast<xcb_window_t>(window.winId()); // creates the native window
     xcb_change_property(connection, XCB_PROP_MODE_REPLACE, id, property, XCB_ATOM_ATOM, 32,
                         static_cast<uint32_t>(types.size()), types.data());
+    xcb_flush(connection);
+}
+
+void ask_for_passive_window(QWidget& window) {
+    xcb_connection_t* connection = x11_connection();
+    if (connection == nullptr) return;
+    const auto id = static_cast<xcb_window_t>(window.winId()); // creates the native window
+    set_atoms(connection, id, "_NET_WM_WINDOW_TYPE",
+              {intern(connection, "_NET_WM_WINDOW_TYPE_UTILITY")});
+    // Set by the client before the first map, as the window's initial state; Qt adds its
+    // own states to these when it shows the window.
+    set_atoms(connection, id, "_NET_WM_STATE",
+              {intern(connection, "_NET_WM_STATE_SKIP_TASKBAR"),
+               intern(connection, "_NET_WM_STATE_SKIP_PAGER")});
+    // Closing stays; taking the focus goes: a window without it is one the window manager
+    // never offers the keyboard.
+    set_atoms(connection, id, "WM_PROTOCOLS",
+              {intern(connection, "WM_DELETE_WINDOW"), intern(connection, "_NET_WM_PING")});
     xcb_flush(connection);
 }
 

@@ -18,4 +18,10 @@ Qt::WindowFlags title_flags(TitleBoxes boxes);
 // Call it on a top-level window before it is first shown; without X11, it does nothing.
 void ask_for_tool_frame(QWidget& window, bool dialog);
 
+// For a frameless window that only shows pictures (the overlay): a utility window
+// kept off the taskbar and the pager, which the window manager never gives the focus
+// (no WM_TAKE_FOCUS; the widget's Qt::WindowDoesNotAcceptFocus clears the input hint).
+// Call it before the window is first shown; without X11, it does nothing.
+void ask_for_passive_window(QWidget& window);
+
 } // namespace zembrik::qt

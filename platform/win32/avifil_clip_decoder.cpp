@@ -1,5 +1,7 @@
 #include "platform/win32/avifil_clip_decoder.h"
 
+#include "platform/utf8/utf8_text.h"
+
 #include <windows.h>
 // vfw.h needs the Windows types first.
 #include <vfw.h>
@@ -9,6 +11,40 @@
 #include <utility>
 
 namespace zembrik {
+
+namespace {
+
+// Type 0, number 0: the file's first stream, whatever it holds, so that a clip whose first
+// stream is sound is refused rather than played from a later one.
+bool open_stream(PAVISTREAM& stream, const std::wstring& name) {
+    return AVIStreamOpenFromFileW(&stream, name.c_str(), 0, 0, OF_READ | OF_SHARE_DENY_WRITE,
+                                  nullptr) == AVIERR_OK;
+}
+
+// By its full UTF-16 name, and where that fails by its short (8.3) one: AVIFIL32 reads
+// through WINMM's file procedure, which opens by the ANSI name (Wine's does), and a
+// folder such as "Příklad" has none, while its short name is plain ASCII. Full, because
+// that procedure looks for a bare name in the program's folder before the current one.
+bool open_first_stream(const char* utf8_name, PAVISTREAM& stream) {
+    const std::wstring given = wide_text(utf8_name);
+    const DWORD full_size = GetFullPathNameW(given.c_str(), 0, nullptr, nullptr);
+    if (full_size == 0) return false;
+    std::wstring name(full_size, L'\0');
+    const DWORD full_length = GetFullPathNameW(given.c_str(), full_size, name.data(), nullptr);
+    if (full_length == 0 || full_length >= full_size) return false;
+    name.resize(full_length);
+    if (open_stream(stream, name)) return true;
+    stream = nullptr;
+    const DWORD size = GetShortPathNameW(name.c_str(), nullptr, 0);
+    if (size == 0) return false;
+    std::wstring short_name(size, L'\0');
+    const DWORD length = GetShortPathNameW(name.c_str(), short_name.data(), size);
+    if (length == 0 || length >= size) return false;
+    short_name.resize(length);
+    return short_name != name && open_stream(stream, short_name);
+}
+
+} // namespace
 
 AvifilClipDecoder::~AvifilClipDecoder() {
     close();
@@ -43,15 +79,11 @@ bool AvifilClipDecoder::open(const char* file_name, int32_t crop_width, int32_t 
     crop_height_ = std::clamp(crop_height, 1, MAX_CLIP_SIDE);
     AVIFileInit();
     library_open_ = true;
-    // Type 0, number 0: the file's first stream, whatever it holds, so that a clip whose
-    // first stream is sound is refused rather than played from a later one.
     PAVISTREAM stream = nullptr;
-    const HRESULT opened =
-        AVIStreamOpenFromFileA(&stream, file_name, 0, 0, OF_READ | OF_SHARE_DENY_WRITE, nullptr);
-    if (opened != AVIERR_OK || stream == nullptr) {
+    if (!open_first_stream(file_name, stream) || stream == nullptr) {
         // The library answers a file it cannot parse as one it cannot read: whether a
         // file is there at all tells them apart.
-        const DWORD attributes = GetFileAttributesA(file_name);
+        const DWORD attributes = GetFileAttributesW(wide_text(file_name).c_str());
         const bool no_file =
             attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
         return refuse(no_file ? ClipProblem::unreadable : ClipProblem::not_avi);

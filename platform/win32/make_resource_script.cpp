@@ -3,11 +3,13 @@
 // source. Usage: zembrik_resource_script OUT.rc PUBLICATION ICON NAME=BITMAP...
 #include "platform/win32/resource_ids.h"
 #include "shell/about_box.h"
+#include "shell/command_line.h"
 #include "shell/control_panel.h"
 
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -60,6 +62,40 @@ std::string about_template() {
     return s + "END\n";
 }
 
+// FILEVERSION and PRODUCTVERSION take four numbers: the project's MAJOR.MINOR.PATCH and 0.
+std::string version_numbers(const char* version) {
+    unsigned parts[3] = {0, 0, 0};
+    std::sscanf(version, "%u.%u.%u", &parts[0], &parts[1], &parts[2]);
+    return std::to_string(parts[0]) + ", " + std::to_string(parts[1]) + ", " +
+           std::to_string(parts[2]) + ", 0";
+}
+
+// What Explorer shows under the file's details, from the project's one version.
+std::string version_template() {
+    const char* version = program_version();
+    const std::string numbers = version_numbers(version);
+    std::string s = "1 VERSIONINFO\nFILEVERSION " + numbers + "\nPRODUCTVERSION " + numbers + "\n";
+    s += "FILEOS VOS_NT_WINDOWS32\nFILETYPE VFT_APP\nBEGIN\n";
+    s += "    BLOCK \"StringFileInfo\"\n    BEGIN\n";
+    s += "        BLOCK \"040904B0\"\n        BEGIN\n"; // U.S. English, Unicode
+    const std::pair<const char*, std::string> values[] = {
+        {"CompanyName", "Tallowmere"},
+        {"FileDescription", "Zembrik, a publication page as a sheet of paper in 3D"},
+        {"FileVersion", version},
+        {"InternalName", "zembrik"},
+        {"LegalCopyright", "Copyright 2026 Tallowmere"},
+        {"OriginalFilename", "zembrik.exe"},
+        {"ProductName", "Zembrik"},
+        {"ProductVersion", version},
+    };
+    for (const auto& [key, value] : values)
+        s += "            VALUE " + quoted(key) + ", " + quoted(value.c_str()) + "\n";
+    s += "        END\n    END\n";
+    s += "    BLOCK \"VarFileInfo\"\n    BEGIN\n        VALUE \"Translation\", 0x409, 1200\n    "
+         "END\n";
+    return s + "END\n";
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -80,7 +116,7 @@ int main(int argc, char** argv) {
         script += std::string(argv[i], static_cast<std::size_t>(equals - argv[i])) + " BITMAP " +
                   quoted(equals + 1) + "\n";
     }
-    script += "\n" + menu_template() + "\n" + about_template();
+    script += "\n" + menu_template() + "\n" + about_template() + "\n" + version_template();
 
     std::FILE* out = std::fopen(argv[1], "wb");
     if (out == nullptr) {

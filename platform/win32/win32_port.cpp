@@ -139,16 +139,17 @@ void Win32Port::copy_from_screen(int32_t x, int32_t y, DrawSurface& into) {
 Rect Win32Port::create_overlay(Rect requested) {
     if (overlay_window_ != nullptr || requested.empty() || !register_classes())
         return overlay_rect_;
-    overlay_window_ =
-        CreateWindowExA(WS_EX_TOOLWINDOW, "Ghost", nullptr, WS_POPUP, requested.left, requested.top,
-                        requested.width(), requested.height(), nullptr, nullptr, module_, this);
+    overlay_window_ = CreateWindowExA(WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE, "Ghost", nullptr,
+                                      WS_POPUP, requested.left, requested.top, requested.width(),
+                                      requested.height(), nullptr, nullptr, module_, this);
     if (overlay_window_ == nullptr) return overlay_rect_;
     // The screen under the overlay is read while nothing of ours covers it: a window
     // system that paints a fresh window (Wine on X does) would otherwise show through.
     dibs_.make(first_snapshot_, requested.width(), requested.height());
     copy_from_screen(requested.left, requested.top, first_snapshot_);
-    // No background brush: showing the window paints nothing of its own.
-    ShowWindow(overlay_window_, SW_SHOW);
+    // No background brush: showing the window paints nothing of its own. Shown without
+    // being activated, as it never is.
+    ShowWindow(overlay_window_, SW_SHOWNOACTIVATE);
     RECT r{};
     GetWindowRect(overlay_window_, &r);
     overlay_rect_ = {r.left, r.top, r.right, r.bottom};
@@ -249,16 +250,23 @@ void Win32Port::capture_mouse() {
 }
 
 void Win32Port::release_capture() {
+    releasing_capture_ = true;
     ReleaseCapture();
+    releasing_capture_ = false;
 }
 
 void Win32Port::set_topmost(WindowRole window, bool topmost) {
+    // A change of order activates the window unless told not to: the overlay never is.
+    const UINT no_activation = window == WindowRole::overlay ? SWP_NOACTIVATE : 0;
     if (HWND w = window_of(window))
         SetWindowPos(w, topmost ? HWND_TOPMOST : HWND_NOTOPMOST, 0, 0, 0, 0,
-                     SWP_NOSIZE | SWP_NOMOVE);
+                     SWP_NOSIZE | SWP_NOMOVE | no_activation);
 }
 
 void Win32Port::set_focus(WindowRole window) {
+    // The overlay is never activated (WS_EX_NOACTIVATE): focusing it would make it the
+    // active window, which Alt+F4 then closes alone. The keyboard stays with the panel.
+    if (window == WindowRole::overlay) return;
     if (HWND w = window_of(window)) SetFocus(w);
 }
 

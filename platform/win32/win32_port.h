@@ -114,6 +114,8 @@ class Win32Port final : public Port {
     DrawSurface first_snapshot_;
     HDC paint_dc_ = nullptr; // the overlay's paint context while its WM_PAINT runs
 
+    // In release_capture: the panel's loss of the capture is our own doing.
+    bool releasing_capture_ = false;
     HWND about_box_ = nullptr; // while the box is open
     bool about_ended_ = false; // EndDialog ran during the current command
 };

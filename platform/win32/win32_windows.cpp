@@ -121,6 +121,11 @@ LRESULT Win32Port::panel_message(HWND window, UINT message, WPARAM wparam, LPARA
             events->on_panel_mouse(m, static_cast<uint32_t>(lparam));
         }
         return DefWindowProcA(window, message, wparam, lparam);
+    case WM_CAPTURECHANGED:
+        // Taken by another window or program; our own release is no loss.
+        if (events != nullptr && !releasing_capture_ && reinterpret_cast<HWND>(lparam) != window)
+            events->on_capture_lost();
+        return 0;
     case WM_DESTROY:
         // The panel's timers end with it; the application releases the rest and quits.
         if (events != nullptr) events->on_panel_destroy();
@@ -146,8 +151,15 @@ LRESULT Win32Port::overlay_message(HWND window, UINT message, WPARAM wparam, LPA
         EndPaint(window, &paint);
         return 0;
     }
+    case WM_MOUSEACTIVATE: // a click on the sheet leaves the panel active and in front
+        return MA_NOACTIVATE;
     case WM_ACTIVATE: // not passed on: activation leaves the keyboard focus where it is
     case WM_DESTROY:  // the program goes on with the panel
+        return 0;
+    case WM_CLOSE:
+        // Closed by the user (Alt+F4, the task list): the whole program ends, as when the
+        // panel is closed; the overlay goes with the port.
+        if (control_panel_ != nullptr) DestroyWindow(control_panel_);
         return 0;
     case WM_NCDESTROY:
         overlay_window_ = nullptr;

@@ -110,9 +110,8 @@ def display_in_use(number):
 
 
 class Session:
-    def __init__(self, args, width, height, with_clip=True, viewer_args=(), prepare=None):
+    def __init__(self, args, width, height, with_clip=True, prepare=None, launch=True):
         self.args, self.width, self.height = args, width, height
-        self.viewer_args, self.prepare = list(viewer_args), prepare
         self.display = ":%d" % args.display
         self.out = args.out
         os.makedirs(self.out, exist_ok=True)
@@ -131,6 +130,10 @@ class Session:
         self.wm_log = None
         self.shots = 0
         self.with_clip = with_clip
+        # prepare(session) -> (program, arguments, current folder), or None for the
+        # program as built, no arguments, the work folder
+        self.prepare = prepare
+        self.launch = launch  # False: the case starts the program itself
 
     # ---- processes ---------------------------------------------------------------
 
@@ -192,14 +195,18 @@ class Session:
         self.run("xsetroot", "-solid", "#%02x%02x%02x" % DESKTOP)
         if self.with_clip:
             shutil.copy(self.args.clip, os.path.join(self.work, "globe.avi"))
-        if self.prepare is not None:
-            self.prepare(self.work)
         launcher = []
         if self.wine:
             self.prepare_wine()
             launcher = ["wine"]
+        self.launcher = launcher
+        if not self.launch:
+            return self
+        program, arguments, cwd = self.args.zembrik, [], self.work
+        if self.prepare is not None:
+            program, arguments, cwd = self.prepare(self)
         self.viewer_log = open(os.path.join(self.out, "zembrik.log"), "w")
-        self.viewer = self.spawn(launcher + [self.args.zembrik] + self.viewer_args, cwd=self.work,
+        self.viewer = self.spawn(launcher + [program] + arguments, cwd=cwd,
                                  stderr=self.viewer_log)
         self.panel = self.wait_until("the control panel", self.find_panel)
         # The first frames: the start view's sheet corner is drawn.
@@ -597,14 +604,8 @@ def case_grab(args):
     (512, 336), the sheet follows it, a right click switches to zooming and a left
     click leaves."""
     zones = (("left", (12, 7)), ("right", (127, 7)))
-    if args.wine:
-        # Wine leaves the X window of the overlay above the topmost panel once grab mode
-        # has focused it, so a second zone could not be reached: a session per zone.
-        for name, zone in zones:
-            with Session(args, 1024, 768) as s:
-                s.locate_client_area(s.first)
-                grab_from_zone(s, name, zone)
-        return
+    # One session for both: after the first grab the panel is still in front, its second
+    # zone within reach.
     with Session(args, 1024, 768) as s:
         s.locate_client_area(s.first)
         for name, zone in zones:
@@ -681,6 +682,110 @@ def case_no_clip(args):
         check(s.viewer.poll() is None, "the viewer ended without its clip")
 
 
+def panel_pixels(shot, rect):
+    x, y, w, h = rect
+    return [shot.data[((y + r) * shot.width + x) * 3:((y + r) * shot.width + x + w) * 3]
+            for r in range(h)]
+
+
+def case_panel_on_top(args):
+    """Clicks on the sheet, where the overlay covers the whole screen, leave the panel in
+    front of it, looking as before (its caption still the active one) and working; Alt+F4
+    then ends the program."""
+    with Session(args, 1024, 768) as s:
+        s.locate_client_area(s.first)
+        rect = s.outer_rect(s.panel)
+        time.sleep(0.5)  # the window manager's first focus and frame settle
+        before = s.shot("before-clicks")
+        for x, y in ((240, 420), (520, 410), (780, 570)):  # on the paper of the sheet
+            expect_pixel(before, x, y, PAPER, "paper under the click")
+            s.mouse(x, y)
+            s.click()
+        time.sleep(0.5)
+        after = s.shot("after-clicks")
+        check(panel_pixels(after, rect) == panel_pixels(before, rect),
+              "after clicks on the sheet the panel no longer shows as before (covered, or its "
+              "caption inactive) [%s, %s]" % (before.path, after.path))
+        if not s.wine:
+            stacking = s.run("xprop", "-root", "_NET_CLIENT_LIST_STACKING").split("#")[1]
+            order = [int(w, 16) for w in stacking.replace(",", " ").split()]
+            check(order and order[-1] == int(s.panel), "the panel is not the top window: %s"
+                  % stacking.strip())
+            active = s.run("xprop", "-root", "_NET_ACTIVE_WINDOW").split("#")[1]
+            check(int(active.split()[0].rstrip(","), 16) == int(s.panel),
+                  "the panel lost the focus: %s" % active.strip())
+        # Still usable: its Auto button starts the spin.
+        s.mouse(*s.client_point(70, 78))
+        s.click()
+        s.shot_until("auto", lambda sh: masks_differ(after, sh),
+                     "the panel's Auto button does nothing after clicks on the sheet")
+        if s.wine:
+            # openbox holds Alt+F4 for the windows it manages, and Wine's are not: the
+            # key never reaches Wine here (the port's tests send it the close instead).
+            return
+        # Alt+F4 reaches the panel, not the overlay, and ends the whole program.
+        s.key("alt+F4")
+        s.wait_until("the viewer to end on Alt+F4", lambda: s.viewer.poll() is not None)
+        check(s.viewer.returncode == 0, "exit code %s, not 0" % s.viewer.returncode)
+
+
+EXAMPLE_PAGE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "docs",
+                            "example")
+EXAMPLE_PAPER = (0xFA, 0xF5, 0xEE)  # its PAPER colour
+EXAMPLE_SKY = (600, 230)  # in the sky of its picture, pictures/hills.png
+
+
+def case_any_folder(args):
+    """The program, its clip and a page with its picture in a folder whose name has a
+    letter outside the ANSI code pages: the page (named by its full path) and the clip
+    are read. Under Wine the clip is found beside the program, from another current
+    folder; on Linux in the current folder."""
+    def prepare(s):
+        folder = os.path.join(s.work, "P\u0159\u00edklad")
+        shutil.copytree(EXAMPLE_PAGE, folder)
+        program = os.path.join(folder, os.path.basename(s.args.zembrik))
+        shutil.copy(s.args.zembrik, program)
+        shutil.copy(s.args.clip, os.path.join(folder, "globe.avi"))
+        cwd = s.work if s.wine else folder
+        return program, [os.path.join(folder, "page.txt")], cwd
+
+    with Session(args, 1024, 768, with_clip=False, prepare=prepare) as s:
+        page = s.shot_until("page",
+                            lambda sh: sh.pixel(SHEET_LEFT + 3, SHEET_TOP + 3) == EXAMPLE_PAPER,
+                            "the page in the folder is not shown (its paper colour)")
+        # Its picture, read beside it: the sky, neither paper nor the black of a picture
+        # that could not be read.
+        sky = page.pixel(*EXAMPLE_SKY)
+        check(sky not in (EXAMPLE_PAPER, BLACK) and sky[2] > sky[0],
+              "the page's picture is not shown: %s at %s [%s]" % (hexcol(sky), EXAMPLE_SKY,
+                                                                   page.path))
+
+        def playing(sh):
+            lit = [p for p in inset_samples() if sh.pixel(*p) != BLACK]
+            return len(lit) * 5 > len(inset_samples())
+        s.shot_until("video", playing, "the clip in the folder does not play")
+        check(s.viewer.poll() is None, "the viewer ended (%s)" % s.viewer.returncode)
+
+
+def case_usage_box(args):
+    """Started without a console (as from Explorer), a mistake on the command line shows
+    in a message box; the program ends with exit code 2 once it is closed."""
+    with Session(args, 1024, 768, launch=False) as s:
+        # Started as Explorer starts it: no standard handles, no console; start waits
+        # for it and ends with its exit code.
+        viewer = s.spawn(["wine", "start", "/wait", "/unix", s.args.zembrik, "--bogus"],
+                         cwd=s.work)
+        box = s.wait_until("the message box", lambda: s.find_window("zembrik"))
+        shot = s.shot("box")
+        x, y, w, h = s.client_rect(box)
+        check(w > 200 and h > 60, "the message box is too small for the usage (%dx%d) [%s]"
+              % (w, h, shot.path))
+        check(viewer.poll() is None, "the program ended before its box was closed")
+        s.key("Return")  # its one button, OK
+        s.wait_until("the program to end", lambda: viewer.poll() is not None)
+        check(viewer.returncode == 2, "exit code %s, not 2" % viewer.returncode)
+
+
 def case_close(args):
     """Closing the panel with its close box ends the program with exit code 0."""
     with Session(args, 1024, 768) as s:
@@ -718,7 +823,11 @@ def write_hostile_page(work):
 def case_hostile(args):
     """A page asking for gigabytes of image surfaces and naming a 1 GiB picture: the
     viewer starts, says why each is refused, and ends with exit code 0 when closed."""
-    with Session(args, 1024, 768, viewer_args=["page.txt"], prepare=write_hostile_page) as s:
+    def prepare(s):
+        write_hostile_page(s.work)
+        return s.args.zembrik, ["page.txt"], s.work
+
+    with Session(args, 1024, 768, prepare=prepare) as s:
         shot = s.first
         for (x, y), _ in sheet_corners():
             expect_pixel(shot, x, y, OUTLINE, "sheet corner")
@@ -740,7 +849,9 @@ def case_hostile(args):
 
 CASES = {"start": case_start, "hostile": case_hostile, "turn": case_turn, "thumb": case_thumb, "auto": case_auto,
          "grab": case_grab,
-         "about": case_about, "no_clip": case_no_clip, "close": case_close}
+         "about": case_about, "no_clip": case_no_clip, "close": case_close,
+         "panel_on_top": case_panel_on_top, "any_folder": case_any_folder,
+         "usage_box": case_usage_box}
 
 
 def main():

@@ -1,5 +1,7 @@
 #include "shell/clip_lookup.h"
 
+#include "shell/utf8_path.h"
+
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -9,25 +11,29 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A current folder and an installed tree side by side in a fresh temporary folder:
+// A current folder and an installed tree side by side in a fresh temporary folder whose
+// name has a letter outside the ANSI code pages (ř):
 //   <root>/here/               the current folder
 //   <root>/prefix/bin/         the executable's folder
-//   <root>/prefix/share/zembrik/globe.avi   the installed clip
+//   <root>/prefix/bin/INSTALLED_CLIP_FROM_EXECUTABLE   the installed clip
 class ClipLookup : public ::testing::Test {
   protected:
     void SetUp() override {
-        root_ = fs::temp_directory_path() /
-                ("zembrik-clip-" +
-                 std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        root_ =
+            fs::temp_directory_path() /
+            utf8_path("zembrik-clip-P\u0159\u00edklad-" +
+                      std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         fs::remove_all(root_);
         fs::create_directories(here());
         fs::create_directories(bin());
-        fs::create_directories(root_ / "prefix/share/zembrik");
+        fs::create_directories(installed().parent_path());
     }
     void TearDown() override { fs::remove_all(root_); }
     fs::path here() const { return root_ / "here"; }
     fs::path bin() const { return root_ / "prefix/bin"; }
-    fs::path installed() const { return root_ / "prefix/share/zembrik/globe.avi"; }
+    fs::path installed() const {
+        return (bin() / utf8_path(INSTALLED_CLIP_FROM_EXECUTABLE)).lexically_normal();
+    }
     static void touch(const fs::path& p) { std::ofstream(p) << "RIFF"; }
     fs::path root_;
 };
@@ -63,7 +69,9 @@ TEST_F(ClipLookup, FollowsTheOptionThenTheCurrentFolderThenTheInstalledClip) {
 
         const std::string found = find_clip(c.option, c.exe_known ? bin() : fs::path(), here());
         if (c.expect == "INSTALLED")
-            EXPECT_TRUE(fs::equivalent(found, installed())) << found;
+            EXPECT_TRUE(fs::exists(utf8_path(found)) &&
+                        fs::equivalent(utf8_path(found), installed()))
+                << found;
         else
             EXPECT_EQ(found, c.expect);
     }
@@ -71,7 +79,7 @@ TEST_F(ClipLookup, FollowsTheOptionThenTheCurrentFolderThenTheInstalledClip) {
 
 TEST_F(ClipLookup, InstalledPathIsPlainAndOpensFromAnywhere) {
     touch(installed());
-    const fs::path found = find_clip("", bin(), here());
+    const fs::path found = utf8_path(find_clip("", bin(), here()));
     EXPECT_TRUE(found.is_absolute()) << found;
     EXPECT_EQ(found, found.lexically_normal());
     EXPECT_EQ(found.filename(), "globe.avi");
@@ -81,7 +89,9 @@ TEST(ClipLookupHelp, NamesEveryPlaceInOrder) {
     const std::string help = clip_lookup_help();
     const std::size_t option = help.find("--clip");
     const std::size_t current = help.find("current folder");
-    const std::size_t installed = help.find(INSTALLED_CLIP_FROM_EXECUTABLE);
+    // The installed clip is named after the program's folder.
+    const std::size_t installed =
+        help.find(INSTALLED_CLIP_FROM_EXECUTABLE, help.find("<program folder>"));
     const std::size_t black = help.find("black");
     ASSERT_NE(option, std::string::npos) << help;
     ASSERT_NE(current, std::string::npos) << help;

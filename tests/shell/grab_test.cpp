@@ -114,6 +114,31 @@ TEST(GrabThroughThePanel, RightClickZoomsAndLeavingWhileZoomingKeepsZoom) {
     });
 }
 
+TEST(GrabThroughThePanel, LosingTheCaptureEndsGrabMode) {
+    HeadlessPort port;
+    run_app(port, [](HeadlessPort& p, Application& app) {
+        for (int32_t zoom_clicks : {0, 1}) {
+            p.panel_mouse(MouseMessage::move, 12, 12);
+            p.panel_mouse(MouseMessage::left_up, 12, 12);
+            ASSERT_EQ(app.grab.grab_active, 1);
+            for (int32_t i = 0; i < zoom_clicks; ++i)
+                p.panel_mouse(MouseMessage::right_down, 0, 0);
+            const std::size_t mark = p.calls().size();
+            p.lose_capture();
+            EXPECT_EQ(app.grab.grab_active, 0);
+            EXPECT_EQ(effects_since(p, mark),
+                      (std::vector<PortCall>{{PortOp::show_arrow_cursor},
+                                             {PortOp::set_topmost, OVERLAY, 0}}));
+            // As after a left click: the kind stays (zooming goes on following the cursor).
+            EXPECT_EQ(app.grab.grab_kind, zoom_clicks == 1 ? GRAB_KIND_ZOOM : GRAB_KIND_ROTATE);
+            // The next left click is an ordinary click, not one that leaves grab mode.
+            const std::size_t after = p.calls().size();
+            p.panel_mouse(MouseMessage::left_down, 60, 60);
+            EXPECT_TRUE(effects_since(p, after).empty());
+        }
+    });
+}
+
 TEST(GrabThroughThePanel, BothZoneFlagsSelectStyleTwo) {
     HeadlessPort port;
     run_app(port, [](HeadlessPort& p, Application& app) {

@@ -20,6 +20,8 @@ TEST(ViewerCommandLine, ReadsThePublicationClipAndPage) {
         {{"--page=65535"}, {"", "", MAX_PAGE_NUMBER}},
         {{"--page", "2", "--page", "5"}, {"", "", 5}}, // the last one counts
         {{"--", "-odd name.txt"}, {"-odd name.txt", "", 1}},
+        // On Windows too: a path from the drive's root is no option.
+        {{"/tmp/page.txt", "--clip", "/c.avi"}, {"/tmp/page.txt", "/c.avi", 1}},
     };
     for (const auto& c : cases) {
         LaunchOptions o;
@@ -65,6 +67,17 @@ TEST(ViewerCommandLine, HelpSaysTheOptionsAndTheClipOrder) {
     for (const char* part : {"Usage: zembrik", "PUBLICATION", "--clip FILE", "--page N",
                              "--version", "current folder", INSTALLED_CLIP_FROM_EXECUTABLE})
         EXPECT_NE(help.text.find(part), std::string::npos) << part << " in\n" << help.text;
+
+#if defined(_WIN32)
+    // True on Windows: no X11, and the clip beside the program, not in a share folder.
+    for (const char* linux_only : {"X11", "share"})
+        EXPECT_EQ(help.text.find(linux_only), std::string::npos) << linux_only << " in\n"
+                                                                 << help.text;
+    const CommandLineResult slash =
+        parse_viewer_command_line(std::vector<std::string_view>{"/?"}, o);
+    EXPECT_EQ(slash.action, CommandLineAction::print_and_exit);
+    EXPECT_EQ(slash.text, help.text);
+#endif
 
     const CommandLineResult version =
         parse_viewer_command_line(std::vector<std::string_view>{"--version"}, o);

@@ -1,7 +1,8 @@
 cmake_minimum_required(VERSION 3.25)
 # Reads FILE's PE headers with OBJDUMP and expects: i386, large address aware, subsystem
-# SUBSYSTEM (gui or console), and imports from Windows' own DLLs only (the C and C++
-# runtimes and the thread library linked in, not beside it).
+# SUBSYSTEM (gui or console), imports from Windows' own DLLs only (the C and C++ runtimes
+# and the thread library linked in, not beside it), and no link time in the header (the
+# same sources give the same file). STRIPPED set: no symbol table either.
 execute_process(COMMAND ${OBJDUMP} -p ${FILE} RESULT_VARIABLE rc OUTPUT_VARIABLE headers)
 if(NOT rc EQUAL 0)
     message(FATAL_ERROR "${OBJDUMP} -p ${FILE} failed")
@@ -31,3 +32,26 @@ foreach(import ${imports})
         message(FATAL_ERROR "needs ${import}, which Windows does not bring")
     endif()
 endforeach()
+
+# The COFF file header follows the "PE\0\0" signature at the offset in bytes 60..63.
+function(read_le32 offset out)
+    file(READ ${FILE} hex OFFSET ${offset} LIMIT 4 HEX)
+    string(REGEX REPLACE "(..)(..)(..)(..)" "0x\\4\\3\\2\\1" value "${hex}")
+    math(EXPR value "${value}")
+    set(${out} ${value} PARENT_SCOPE)
+endfunction()
+read_le32(60 pe)
+math(EXPR stamp_at "${pe} + 8")
+math(EXPR symbols_at "${pe} + 12")
+math(EXPR symbol_count_at "${pe} + 16")
+read_le32(${stamp_at} stamp)
+if(NOT stamp EQUAL 0)
+    message(FATAL_ERROR "the PE header holds a link time (${stamp}): builds differ by it")
+endif()
+if(STRIPPED)
+    read_le32(${symbols_at} symbols)
+    read_le32(${symbol_count_at} symbol_count)
+    if(NOT symbols EQUAL 0 OR NOT symbol_count EQUAL 0)
+        message(FATAL_ERROR "not stripped: ${symbol_count} symbols")
+    endif()
+endif()

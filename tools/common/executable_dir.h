@@ -4,8 +4,8 @@
 
 namespace zembrik {
 
-// From /proc/self/exe where the system has it, else from argv0 when that names a path;
-// empty when neither tells.
+// As the system tells it (/proc/self/exe, or the module's file name on Windows), else
+// from argv0 when that names a path; empty when neither tells.
 std::filesystem::path executable_dir(const char* argv0);
 
 } // namespace zembrik

@@ -3,6 +3,7 @@
 #include "content/publication.h"
 #include "content/warning_report.h"
 #include "platform/files/std_file_access.h"
+#include "platform/utf8/utf8_text.h"
 #include "render/frame.h"
 #include "render/scene.h"
 #include "render/scene_setup.h"
@@ -123,7 +124,8 @@ int run(const FrameOptions& o) {
 } // namespace zembrik
 
 int main(int argc, char** argv) {
-    const std::vector<std::string_view> args(argv + (argc > 0 ? 1 : 0), argv + argc);
+    const std::vector<std::string> arguments = zembrik::program_arguments(argc, argv);
+    const std::vector<std::string_view> args(arguments.begin(), arguments.end());
     zembrik::FramesCommandLine command_line;
     if (const auto code =
             zembrik::finish_command_line(zembrik::parse_frames_command_line(args, command_line),

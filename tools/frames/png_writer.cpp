@@ -1,10 +1,12 @@
 // PNG files through libpng, on both targets (the Linux build's files are the reference ones).
 #include "tools/frames/png_writer.h"
 
+#include "platform/utf8/utf8_text.h"
 #include "tools/frames/png_pixels.h"
 
 #include <png.h>
 
+#include <cstdio>
 #include <cstring>
 #include <vector>
 
@@ -20,8 +22,16 @@ bool write_png(const std::string& path, std::span<const uint32_t> pixels, int32_
     image.width = static_cast<png_uint_32>(width);
     image.height = static_cast<png_uint_32>(height);
     image.format = PNG_FORMAT_RGB;
-    if (png_image_write_to_file(&image, path.c_str(), 0, rgb.data(), 0, nullptr) == 0) {
-        error = path + ": " + image.message;
+    // Opened by its UTF-8 name (wide on Windows), then handed to libpng.
+    std::FILE* f = open_file(path.c_str(), "wb");
+    if (f == nullptr) {
+        error = path + ": cannot open the file";
+        return false;
+    }
+    const bool written = png_image_write_to_stdio(&image, f, 0, rgb.data(), 0, nullptr) != 0;
+    const bool closed = std::fclose(f) == 0;
+    if (!written || !closed) {
+        error = path + ": " + (written ? "cannot write the file" : image.message);
         png_image_free(&image);
         return false;
     }
@@ -33,7 +43,17 @@ bool read_png(const std::string& path, DrawSurface& out, std::string& error) {
     png_image image;
     std::memset(&image, 0, sizeof image);
     image.version = PNG_IMAGE_VERSION;
-    if (png_image_begin_read_from_file(&image, path.c_str()) == 0) {
+    std::FILE* f = open_file(path.c_str(), "rb");
+    if (f == nullptr) {
+        error = path + ": cannot open the file";
+        return false;
+    }
+    // Closed on every way out, once libpng is done with it.
+    struct Closer {
+        std::FILE* f;
+        ~Closer() { std::fclose(f); }
+    } closer{f};
+    if (png_image_begin_read_from_stdio(&image, f) == 0) {
         error = path + ": " + image.message;
         png_image_free(&image);
         return false;

@@ -4,6 +4,7 @@
 #include "platform/headless/headless_port.h"
 #include "shell/app.h"
 #include "shell/application.h"
+#include "shell/utf8_path.h"
 #include "tools/frames/frame_inputs.h"
 #include "tools/frames/movie_writer.h"
 #include "tools/frames/png_writer.h"
@@ -36,7 +37,7 @@ void enter_grab(HeadlessPort& port, GrabChoice grab) {
 std::string frame_file(const std::string& dir, int32_t tick) {
     char name[32];
     std::snprintf(name, sizeof name, "frame-%04d.png", static_cast<int>(tick));
-    return (std::filesystem::path(dir) / name).string();
+    return utf8_string(utf8_path(dir) / name);
 }
 
 } // namespace
@@ -62,7 +63,7 @@ int run_session(const SessionOptions& s, const FrameOptions& frame) {
     if (!app->open_page_file()) return EXIT_UNREADABLE_PAGE;
     if (!s.out_dir.empty()) {
         std::error_code ec;
-        std::filesystem::create_directories(s.out_dir, ec);
+        std::filesystem::create_directories(utf8_path(s.out_dir), ec);
         if (ec) {
             std::fprintf(stderr, "zembrik-frames: cannot make %s\n", s.out_dir.c_str());
             return 1;

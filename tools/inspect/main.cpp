@@ -4,6 +4,7 @@
 #include "content/publication.h"
 #include "content/warning_report.h"
 #include "platform/files/std_file_access.h"
+#include "platform/utf8/utf8_text.h"
 #include "render/page_composition.h"
 #include "render/scene.h"
 #include "render/scene_setup.h"
@@ -32,7 +33,7 @@ enum class ReadResult { whole, unreadable, too_large };
 // Reads the whole file, or stops past the largest publication; unreadable for anything
 // that is not a readable file (a directory opens but fails on the first read).
 ReadResult read_file(const char* path, std::vector<uint8_t>& bytes) {
-    std::FILE* f = std::fopen(path, "rb");
+    std::FILE* f = zembrik::open_file(path, "rb");
     if (!f) return ReadResult::unreadable;
     uint8_t buf[65536];
     size_t n;
@@ -87,7 +88,8 @@ int main(int argc, char** argv) {
                std::to_string(zembrik::MAX_PUBLICATION_BYTES >> 20) +
                " MiB); a larger one is refused with exit code 2.\n\n" +
                zembrik::text_limits_help());
-    const std::vector<std::string_view> args(argv + (argc > 0 ? 1 : 0), argv + argc);
+    const std::vector<std::string> arguments = zembrik::program_arguments(argc, argv);
+    const std::vector<std::string_view> args(arguments.begin(), arguments.end());
     if (const auto code =
             zembrik::finish_command_line(zembrik::parse_command_line(app, args), "zembrik-inspect",
                                          "zembrik-inspect [--strict] [FILE]"))

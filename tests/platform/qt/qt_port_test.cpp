@@ -40,7 +40,7 @@ struct Recorder final : PortEvents {
     std::vector<int32_t> buttons, menus;
     std::vector<Mouse> mice;
     std::vector<std::pair<int32_t, int32_t>> about_commands;
-    int overlay_paints = 0, panel_paints = 0, destroys = 0, about_closes = 0;
+    int overlay_paints = 0, panel_paints = 0, destroys = 0, about_closes = 0, captures_lost = 0;
     std::function<void()> on_paint, on_tick, on_destroy, on_about;
     std::function<void(SliderRole)> on_slider;
 
@@ -69,6 +69,7 @@ struct Recorder final : PortEvents {
         if (on_about) on_about();
     }
     void on_about_close() override { ++about_closes; }
+    void on_capture_lost() override { ++captures_lost; }
 };
 
 const PanelSpec PANEL = {"3D Publication", rect_at(600, 300, 147, 142), "&About", "&About", 1900};
@@ -488,6 +489,23 @@ TEST_F(QtPortTest, ClosingThePanelReportsItOnceAndStopsItsTimers) {
     port.set_hit_field_text("Hit");
     port.capture_mouse();
     EXPECT_EQ(QWidget::mouseGrabber(), nullptr);
+}
+
+TEST_F(QtPortTest, TheOverlayTakesNoFocusAndClosingItClosesThePanel) {
+    make_panel();
+    port.create_overlay({0, 0, 64, 48});
+    QApplication::processEvents();
+    OverlayWindow* overlay = shown_overlay();
+    ASSERT_NE(overlay, nullptr);
+    const Qt::WindowFlags flags = overlay->windowFlags();
+    EXPECT_TRUE(flags.testFlag(Qt::WindowDoesNotAcceptFocus));
+    // A tool window would be made transient for the program, and stacked above the panel.
+    EXPECT_NE(flags & Qt::WindowType_Mask, Qt::Tool);
+    events.on_destroy = [&] { port.post_quit(0); };
+    overlay->close();
+    EXPECT_EQ(events.destroys, 1);
+    EXPECT_EQ(panel_window(), nullptr) << "the panel closed with the overlay";
+    EXPECT_EQ(run_until_quit(), 0);
 }
 
 TEST_F(QtPortTest, AboutBoxIgnoresEscAndEndsOnlyWhenTheApplicationEndsIt) {

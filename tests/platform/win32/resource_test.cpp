@@ -12,6 +12,8 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -194,13 +196,48 @@ TEST(Win32Resources, IconGroupHoldsTheSmallAndLargeSizes) {
             static_cast<uint16_t>(group[6 + i * 14 + 12] | group[6 + i * 14 + 13] << 8);
         EXPECT_FALSE(resource_bytes(self(), MAKEINTRESOURCEA(id), RT_ICON).empty()) << side;
     }
-    for (const int side : {16, 32, 48})
+    for (const int side : {16, 32, 48, 256})
         EXPECT_NE(std::find(sides.begin(), sides.end(), side), sides.end()) << side;
-    for (const int side : {16, 32}) {
+    for (const int side : {16, 32, 256}) {
         HICON icon = static_cast<HICON>(
             LoadImageA(self(), MAKEINTRESOURCEA(ICON_RESOURCE_ID), IMAGE_ICON, side, side, 0));
         EXPECT_NE(icon, nullptr) << side;
         if (icon != nullptr) DestroyIcon(icon);
+    }
+}
+
+// UTF-16 text as it lies in a resource, to look for.
+std::vector<uint8_t> utf16_bytes(const std::string& ascii) {
+    std::vector<uint8_t> out;
+    for (const char c : ascii) {
+        out.push_back(static_cast<uint8_t>(c));
+        out.push_back(0);
+    }
+    return out;
+}
+
+TEST(Win32Resources, VersionResourceCarriesTheProjectsVersion) {
+    const std::span<const uint8_t> info = resource_bytes(self(), MAKEINTRESOURCEA(1), RT_VERSION);
+    ASSERT_FALSE(info.empty());
+    // VS_FIXEDFILEINFO starts with its signature, after the block's header and key.
+    const uint8_t signature[] = {0xBD, 0x04, 0xEF, 0xFE};
+    const auto fixed =
+        std::search(info.begin(), info.end(), std::begin(signature), std::end(signature));
+    ASSERT_GE(info.end() - fixed, 52);
+    auto word = [&](int at) {
+        return static_cast<uint32_t>(fixed[at] | fixed[at + 1] << 8 | fixed[at + 2] << 16 |
+                                     fixed[at + 3] << 24);
+    };
+    unsigned major = 0, minor = 0, patch = 0;
+    ASSERT_EQ(std::sscanf(ZEMBRIK_PROJECT_VERSION, "%u.%u.%u", &major, &minor, &patch), 3);
+    for (const int at : {8, 16}) { // the file's version, then the product's
+        EXPECT_EQ(word(at), major << 16 | minor) << at;
+        EXPECT_EQ(word(at + 4), patch << 16) << at;
+    }
+    for (const char* text : {"FileVersion", "ProductVersion", ZEMBRIK_PROJECT_VERSION, "Zembrik"}) {
+        const std::vector<uint8_t> wide = utf16_bytes(text);
+        EXPECT_NE(std::search(info.begin(), info.end(), wide.begin(), wide.end()), info.end())
+            << text;
     }
 }
 

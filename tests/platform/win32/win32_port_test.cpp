@@ -27,7 +27,7 @@ struct Recorded {
     std::vector<int32_t> buttons, menus;
     std::vector<std::pair<MouseMessage, uint32_t>> mice;
     std::vector<std::pair<int32_t, int32_t>> about_commands;
-    int panel_paints = 0, overlay_paints = 0, destroys = 0, about_closes = 0;
+    int panel_paints = 0, overlay_paints = 0, destroys = 0, about_closes = 0, captures_lost = 0;
 };
 
 class Events final : public PortEvents {
@@ -54,6 +54,7 @@ class Events final : public PortEvents {
         if (on_about_hook) on_about_hook();
     }
     void on_about_close() override { ++got.about_closes; }
+    void on_capture_lost() override { ++got.captures_lost; }
 };
 
 std::string class_of(HWND w) {
@@ -205,7 +206,13 @@ TEST_F(Win32PortTest, OverlayIsAnUnframedGhostWithoutBackground) {
     EXPECT_TRUE(style & WS_POPUP);
     EXPECT_EQ(style & (WS_CAPTION | WS_BORDER | WS_THICKFRAME), 0);
     EXPECT_TRUE(ex_style & WS_EX_TOOLWINDOW);
+    EXPECT_TRUE(ex_style & WS_EX_NOACTIVATE) << "never the active window";
     EXPECT_FALSE(ex_style & WS_EX_TOPMOST);
+    EXPECT_NE(GetActiveWindow(), overlay);
+    // A click on it does not activate it.
+    EXPECT_EQ(SendMessageA(overlay, WM_MOUSEACTIVATE, reinterpret_cast<WPARAM>(overlay),
+                           MAKELPARAM(HTCLIENT, WM_LBUTTONDOWN)),
+              MA_NOACTIVATE);
     EXPECT_EQ(text_of(overlay), "");
     // Every paint asks for a frame, a repaint before it returns.
     const int before = events.got.overlay_paints;
@@ -243,11 +250,45 @@ TEST_F(Win32PortTest, GrabOrderKeepsThePanelInFrontAndGivesTheOverlayTheKeyboard
     EXPECT_FALSE(GetWindowLongA(overlay, GWL_EXSTYLE) & WS_EX_TOPMOST);
     EXPECT_TRUE(GetWindowLongA(panel, GWL_EXSTYLE) & WS_EX_TOPMOST);
     EXPECT_TRUE(in_front_of(panel, overlay));
-    EXPECT_EQ(GetFocus(), overlay);
+    // The overlay is never activated: the keyboard stays with the panel, so Alt+F4
+    // closes the panel and with it the program.
+    EXPECT_EQ(GetFocus(), panel);
+    EXPECT_NE(GetActiveWindow(), overlay);
     // Leaving.
     port.show_arrow_cursor();
     port.set_topmost(WindowRole::overlay, false);
     EXPECT_TRUE(in_front_of(panel, overlay));
+}
+
+TEST_F(Win32PortTest, ClosingTheOverlayClosesThePanel) {
+    HWND panel = make_panel();
+    port.create_overlay(OVERLAY_REQUEST);
+    port.show_panel();
+    HWND overlay = FindWindowA("Ghost", nullptr);
+    ASSERT_NE(overlay, nullptr);
+    // Alt+F4 on the overlay arrives as SC_CLOSE, which the default procedure turns into
+    // WM_CLOSE.
+    SendMessageA(overlay, WM_SYSCOMMAND, SC_CLOSE, 0);
+    EXPECT_EQ(events.got.destroys, 1) << "the panel's destroy handler ends the program";
+    EXPECT_FALSE(IsWindow(panel));
+}
+
+TEST_F(Win32PortTest, ACaptureTakenByAnotherWindowIsReportedAndOurReleaseIsNot) {
+    HWND panel = make_panel();
+    port.create_overlay(OVERLAY_REQUEST);
+    port.show_panel();
+    HWND overlay = FindWindowA("Ghost", nullptr);
+    ASSERT_NE(overlay, nullptr);
+    port.capture_mouse();
+    ASSERT_EQ(GetCapture(), panel);
+    port.release_capture();
+    EXPECT_EQ(events.got.captures_lost, 0) << "released by the program itself";
+    port.capture_mouse();
+    SetCapture(overlay); // as a click elsewhere takes it
+    EXPECT_EQ(events.got.captures_lost, 1);
+    port.capture_mouse();
+    ReleaseCapture(); // as the system ends it
+    EXPECT_EQ(events.got.captures_lost, 2);
 }
 
 TEST_F(Win32PortTest, PanelMessagesBecomeTheApplicationsEvents) {
