@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <deque>
 #include <random>
 #include <string>
 #include <vector>
@@ -38,9 +39,10 @@ Ink ink_of(const CoverageMask& m, int32_t top = 0, int32_t bottom = INT32_MAX) {
 class TextLayoutTest : public ::testing::Test {
   protected:
     TextLayoutRequest request(std::u32string_view s, int32_t size_px, int32_t w, int32_t h) {
-        text_ = chars(s);
+        // Each request's text lives as long as the test: several may be laid out later.
+        const std::vector<char32_t>& text = texts_.emplace_back(chars(s));
         TextLayoutRequest rq;
-        rq.text = text_;
+        rq.text = text;
         rq.font = carried_faces()[0].bytes;
         rq.size = size_px * 64;
         rq.box_width = rq.mask_width = w;
@@ -53,7 +55,7 @@ class TextLayoutTest : public ::testing::Test {
         EXPECT_TRUE(engine_.lay_out(rq, budget, out));
         return out;
     }
-    std::vector<char32_t> text_;
+    std::deque<std::vector<char32_t>> texts_;
     TextEngine engine_;
 };
 

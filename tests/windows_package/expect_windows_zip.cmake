@@ -53,7 +53,8 @@ foreach(says "Cinepak" "MS Video 1" "uncompressed" "MJPEG" "H\\.264" "MPEG-4" "g
     endif()
 endforeach()
 file(READ ${WORK}/LICENCES.txt licences)
-foreach(says "winpthreads" "MinGW-w64 runtime" "GCC Runtime Library Exception")
+foreach(says "winpthreads" "MinGW-w64 runtime" "GCC Runtime Library Exception" "FreeType"
+             "HarfBuzz" "DejaVu" "Independent JPEG Group")
     if(NOT licences MATCHES "${says}")
         message(FATAL_ERROR "LICENCES.txt does not give the notice of ${says}")
     endif()
