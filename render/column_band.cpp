@@ -301,18 +301,20 @@ void mark_needed(std::span<const TexturedLine> lines, const bool* drawn, uint8_t
     }
 }
 
-// Column runs, every visible line y-major (one storage row a step) and all down the
-// rows in one direction; at least one visible.
-bool band_applies(const LineBatch& batch) {
+// Column runs, every visible line along one major axis (y-major: one storage row a
+// step; x-major: one column a step) and all in one direction along it; at least one
+// visible.
+bool band_applies(const LineBatch& batch, bool x_major) {
     if (batch.mode != RunMode::column) return false;
-    int64_t row_dir = 0;
+    int64_t major_dir = 0;
     for (std::size_t i = 0; i < batch.ends.size(); ++i) {
         const Line& line = batch.lines[i];
         if (line.first > line.last) continue;
-        if (line.wk.x_major || (row_dir != 0 && line.wk.major_dir != row_dir)) return false;
-        row_dir = line.wk.major_dir;
+        if (line.wk.x_major != x_major || (major_dir != 0 && line.wk.major_dir != major_dir))
+            return false;
+        major_dir = line.wk.major_dir;
     }
-    return row_dir != 0;
+    return major_dir != 0;
 }
 
 // A visible upright line whose walk fits the upright band's 32-bit sums.
@@ -388,11 +390,15 @@ void add_band_damage(const LineBatch& batch) {
 } // namespace
 
 bool column_band_applies(const LineBatch& batch) {
-    return band_applies(batch);
+    return band_applies(batch, false);
+}
+
+bool across_band_applies(const LineBatch& batch) {
+    return band_applies(batch, true);
 }
 
 bool upright_band_applies(const LineBatch& batch) {
-    if (!band_applies(batch)) return false;
+    if (!band_applies(batch, false)) return false;
     for (std::size_t i = 0; i < batch.ends.size(); ++i)
         if (batch.lines[i].first <= batch.lines[i].last && !fits_upright(batch.lines[i]))
             return false;
@@ -439,14 +445,21 @@ uint32_t walk_upright_band(const LineBatch& batch, uint32_t colour) {
     return leaves;
 }
 
-uint32_t walk_column_band(const LineBatch& batch, uint32_t colour) {
+namespace {
+
+// The band walked a block of `block_steps` rows (y-major) or columns (x-major) at a
+// time, every line's steps in the block before any line goes on to the next. A step's
+// pixels lie on its major coordinate, so two steps in different blocks never share a
+// pixel and each pixel's writes keep the lines' order.
+template <Major AXIS>
+uint32_t walk_band_blocks(const LineBatch& batch, uint32_t colour, int64_t block_steps) {
     Band band;
     const uint32_t leaves = set_up_band(batch, colour, band);
     uint32_t* pixels = batch.dst.pixels;
     const uint32_t* src = batch.image.pixels.data();
     const std::size_t m = band.m;
-    for (int64_t block = band.t_low; block <= band.t_high; block += BAND_BLOCK_ROWS) {
-        const int64_t block_last = block + BAND_BLOCK_ROWS - 1;
+    for (int64_t block = band.t_low; block <= band.t_high; block += block_steps) {
+        const int64_t block_last = block + block_steps - 1;
         for (std::size_t i = 0; i < m; ++i) {
             BandLine& b = band.line[i];
             // Steps next..end lie in this block; blocks follow each other without a gap,
@@ -458,22 +471,33 @@ uint32_t walk_column_band(const LineBatch& batch, uint32_t colour) {
                               b.next >= b.fetch_first && end <= b.fetch_last;
             // The rows of the next block are far apart (a row a step) and out of reach
             // of the hardware's prefetch: ask for them now, roughly where this line
-            // will be (a hint only).
+            // will be (a hint only). Along a row the next block's pixels follow on.
             if (i % BAND_PREFETCH_LINES == 0 || i + 1 == m) {
-                for (int64_t j = BAND_BLOCK_ROWS; j < 2 * BAND_BLOCK_ROWS; ++j) {
-                    prefetch(pixels, b.c.pos + j * b.rule.major_move);
+                for (int64_t j = block_steps; j < 2 * block_steps; ++j) {
+                    if constexpr (AXIS == Major::y)
+                        prefetch(pixels, b.c.pos + j * b.rule.major_move);
                     prefetch(src, b.c.texel - j * b.rows_per_step);
                 }
             }
-            b.colour = fast ? walk_steps<RunMode::column, StepTests::none, Major::y>(
+            b.colour = fast ? walk_steps<RunMode::column, StepTests::none, AXIS>(
                                   b.rule, b.c, count, pixels, src, b.colour)
-                            : walk_steps<RunMode::column, StepTests::all, Major::y>(
+                            : walk_steps<RunMode::column, StepTests::all, AXIS>(
                                   b.rule, b.c, count, pixels, src, b.colour);
             b.next = end + 1;
         }
     }
     add_band_damage(batch);
     return leaves;
+}
+
+} // namespace
+
+uint32_t walk_column_band(const LineBatch& batch, uint32_t colour) {
+    return walk_band_blocks<Major::y>(batch, colour, BAND_BLOCK_ROWS);
+}
+
+uint32_t walk_across_band(const LineBatch& batch, uint32_t colour) {
+    return walk_band_blocks<Major::x>(batch, colour, ACROSS_BLOCK_COLUMNS);
 }
 
 } // namespace zembrik::line_walk

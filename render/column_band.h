@@ -18,6 +18,14 @@ namespace zembrik::line_walk {
 bool column_band_applies(const LineBatch& batch);
 uint32_t walk_column_band(const LineBatch& batch, uint32_t colour);
 
+// across_band: column runs whose visible lines all walk across the columns in one
+// direction (x-major, one column a step: the curl of a view that lays its columns
+// nearly level), walked together a block of columns at a time, as column_band walks
+// its blocks of rows: a line writes each column at most once, so each pixel's writes
+// keep the lines' order.
+bool across_band_applies(const LineBatch& batch);
+uint32_t walk_across_band(const LineBatch& batch, uint32_t colour);
+
 // upright_band: a column band whose lines are all upright (slope 0: every step in its
 // start column) and whose sums fit 32 bits (the curl of an unrolled view), walked row
 // by row, the lines in their order within each row; in the rows that every line

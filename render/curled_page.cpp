@@ -1,5 +1,7 @@
 #include "render/curled_page.h"
 
+#include "render/stack_seal.h"
+
 namespace zembrik {
 
 int64_t curl_run_start(const PageSize& page, TurnSide side, int32_t col) {
@@ -30,22 +32,31 @@ void draw_curled_page(ViewState& view, RasterState& raster, DrawSurface& back_bu
     const SourceImage src{
         .pixels = page_surface.span(), .width = page.width, .height = page.height};
     const TurnSide side = view.turn_side;
-    // Neighbouring columns overlap and share rows: drawn a band at a time.
-    TexturedLine band[MAX_BAND_LINES];
-    std::size_t n = 0;
-    walk_curl_samples<true>(
-        view, page,
-        [&](const CurlSample& s) {
-            if (!s.draws) return;
-            band[n++] = {s.top.x, s.top.y, s.bottom.x, s.bottom.y,
-                         curl_run_start(page, side, s.col)};
-            if (n == MAX_BAND_LINES) {
-                draw_textured_lines(raster, back_buffer, band, src, RunMode::column);
-                n = 0;
-            }
-        },
-        curve);
-    draw_textured_lines(raster, back_buffer, std::span(band, n), src, RunMode::column);
+    // Neighbouring columns overlap and share rows: drawn a band at a time. The samples
+    // are walked twice: first the stack's gaps are sealed, then its lines drawn over them.
+    StackSeal seal;
+    for (const bool sealing : {true, false}) {
+        TexturedLine band[MAX_BAND_LINES];
+        std::size_t n = 0;
+        const auto flush = [&] {
+            const auto lines = std::span(band, n);
+            if (sealing)
+                seal_textured_lines(seal, back_buffer, lines, src, RunMode::column);
+            else
+                draw_textured_lines(raster, back_buffer, lines, src, RunMode::column);
+            n = 0;
+        };
+        walk_curl_samples<true>(
+            view, page,
+            [&](const CurlSample& s) {
+                if (!s.draws) return;
+                band[n++] = {s.top.x, s.top.y, s.bottom.x, s.bottom.y,
+                             curl_run_start(page, side, s.col)};
+                if (n == MAX_BAND_LINES) flush();
+            },
+            curve);
+        flush();
+    }
 }
 
 } // namespace zembrik

@@ -14,6 +14,7 @@ namespace {
 constexpr FastPath FAST_PATHS[] = {
     {LinePath::upright_band, "upright_band", upright_band_applies, walk_upright_band},
     {LinePath::column_band, "column_band", column_band_applies, walk_column_band},
+    {LinePath::across_band, "across_band", across_band_applies, walk_across_band},
     {LinePath::level_rows, "level_rows", level_rows_apply, walk_level_rows},
     {LinePath::line_by_line, "line_by_line", line_by_line_applies, walk_line_by_line},
 };

@@ -48,6 +48,12 @@ constexpr int64_t BAND_BLOCK_ROWS = 8;
 // BAND_BLOCK_ROWS, not shown by a benchmark case yet.
 constexpr std::size_t BAND_PREFETCH_LINES = 16;
 
+// across_band: a band of level-ish lines is walked in blocks of this many columns: a
+// line writes three rows of each, and 16 neighbouring pixels of a row share a 64-byte
+// cache line, which the band's other lines then find in the first-level cache. Shown by
+// BM_leaning_turned_vs_flat/1 (its curl lies across the rows).
+constexpr int64_t ACROSS_BLOCK_COLUMNS = 16;
+
 // upright_band: each band row asks for the texels of the row this many source rows on
 // (a hint only), one in every UPRIGHT_PREFETCH_STRIDE lines or columns, as neighbours
 // mostly show neighbouring source columns on one cache line; page_surface has left the

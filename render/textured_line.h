@@ -15,7 +15,14 @@ enum class RunMode : int32_t { row = 4, column = 8 };
 
 // The line engine's paths (render/line_paths.h): the fast paths in the order they are
 // tried, then the general path, which walks any batch and is never turned off.
-enum class LinePath : uint32_t { upright_band, column_band, level_rows, line_by_line, general };
+enum class LinePath : uint32_t {
+    upright_band,
+    column_band,
+    across_band,
+    level_rows,
+    line_by_line,
+    general
+};
 constexpr uint32_t FAST_PATH_COUNT = static_cast<uint32_t>(LinePath::general);
 constexpr uint32_t path_bit(LinePath path) {
     return 1u << static_cast<uint32_t>(path);

@@ -1,6 +1,6 @@
 // What showing one 1024 x 768 frame costs the Qt adapter: the conversion of back_buffer
-// into the overlay's picture (present), and the whole synchronous repaint around it
-// (paint event, the application's present, the copy into the window's backing store).
+// into the overlay's backing store (present), and the whole synchronous repaint around
+// it (paint event, the application's present, the flush to the window system).
 // "pct_of_40ms" is the share of the 40 ms tick one iteration takes.
 #include "bench/qt/qt_bench_main.h"
 #include "platform/qt/qt_port.h"

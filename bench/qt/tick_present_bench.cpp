@@ -1,6 +1,7 @@
 // One whole tick of the viewer on the Qt adapter, the present to the window system
-// included: video, view, frame, the copy into the overlay's picture and its update on
-// the screen, waited for with a round trip to the server. Run it on a real X server:
+// included: video, view, frame, the copy into the overlay's backing store and its
+// update on the screen, waited for with a round trip to the server. Run it on a real X
+// server:
 //
 //   xvfb-run -a -s "-screen 0 1024x768x24" env QT_QPA_PLATFORM=xcb tick_present_bench
 //       --benchmark_repetitions=7 --benchmark_report_aggregates_only=true

@@ -1,5 +1,6 @@
 // paint_frame in its four cases against the floor (the two overlay copies every frame
-// makes), and the flat front-facing frame against the same frame composed with pixman.
+// makes), the views users see against the flat upright frame, and the flat front-facing
+// frame against the same frame composed with pixman.
 //
 //   render_frame_bench --benchmark_repetitions=9 --benchmark_report_aggregates_only=true
 //
@@ -11,8 +12,17 @@
 // or the whole rows it spans (/1); the "full_copies" variants make our frame copy the
 // whole overlay twice, as it did before it tracked what it drew. The pixman side always
 // copies it whole.
+//
+// The upright start-up view is the one view whose curl lines stand exactly upright.
+// What a user sees most is Auto and leaning views: BM_auto_sweep_vs_upright_flat
+// replays the views of AUTO_SWEEP_TICKS automatic ticks (its ratio: the sweep's mean
+// frame / the flat upright frame), BM_leaning_vs_upright_flat/N sets each leaning view,
+// flat and turned, beside the flat upright frame, and BM_leaning_turned_vs_flat/N each
+// leaning turned frame beside the same view flat (its ratio: leaning turned / leaning
+// flat).
 #include "bench/alternate.h"
 #include "bench/render/pixman_frame.h"
+#include "interaction/tick.h"
 #include "render/frame.h"
 #include "render/scene.h"
 #include "render/scene_setup.h"
@@ -28,6 +38,8 @@
 #include <cstring>
 #include <memory>
 #include <numbers>
+#include <string>
+#include <vector>
 
 namespace zembrik::bench {
 namespace {
@@ -155,29 +167,122 @@ void BM_paint_frame(benchmark::State& state) {
 }
 BENCHMARK(BM_paint_frame)->DenseRange(0, 3);
 
+// `paint` drawing `ours` against paint_frame drawing `other`, alternating.
+template <class Paint>
+void side_by_side(benchmark::State& state, Scene& ours, Paint paint, Scene& other) {
+    WindowSink ours_sink(ours.back_buffer.pixel_count());
+    WindowSink other_sink(other.back_buffer.pixel_count());
+    paint(ours, ours_sink); // the first frame composes page_surface
+    paint_frame(other, other_sink);
+    alternate(
+        state,
+        [&] {
+            paint(ours, ours_sink);
+            benchmark::DoNotOptimize(ours_sink.window.data());
+            benchmark::ClobberMemory();
+        },
+        [&] {
+            paint_frame(other, other_sink);
+            benchmark::DoNotOptimize(other_sink.window.data());
+            benchmark::ClobberMemory();
+        });
+}
+
+void paint_view(Scene& scene, WindowSink& sink) {
+    paint_frame(scene, sink);
+}
+
 // The turned front frame against the flat one, alternating, both ours: the curl's
 // cost in flat frames (the curl draws about half the pixels the flat frame does).
 void BM_turned_vs_flat(benchmark::State& state) {
     auto turned = make_scene(CASES[1]);
     auto flat = make_scene(CASES[0]);
-    WindowSink turned_sink(turned->back_buffer.pixel_count());
-    WindowSink flat_sink(flat->back_buffer.pixel_count());
-    paint_frame(*turned, turned_sink);
-    paint_frame(*flat, flat_sink);
-    alternate(
-        state,
-        [&] {
-            paint_frame(*turned, turned_sink);
-            benchmark::DoNotOptimize(turned_sink.window.data());
-            benchmark::ClobberMemory();
-        },
-        [&] {
-            paint_frame(*flat, flat_sink);
-            benchmark::DoNotOptimize(flat_sink.window.data());
-            benchmark::ClobberMemory();
-        });
+    side_by_side(state, *turned, paint_view, *flat);
 }
 BENCHMARK(BM_turned_vs_flat)->UseManualTime();
+
+// The flat upright frame: the start-up view, the page not turned.
+const Case& upright_flat() {
+    return CASES[0];
+}
+
+// `paint` drawing `ours` beside the flat upright frame.
+template <class Paint> void beside_upright_flat(benchmark::State& state, Scene& ours, Paint paint) {
+    auto flat = make_scene(upright_flat());
+    side_by_side(state, ours, paint, *flat);
+}
+
+// Ticks of the Auto sweep: ten seconds of the viewer in Auto at 40 ms a tick.
+constexpr int32_t AUTO_SWEEP_TICKS = 250;
+
+// The views of the first AUTO_SWEEP_TICKS automatic ticks from `start`, stepped as the
+// viewer's Auto steps them: three angles, the distance swinging, the page turning (and
+// flat again once past the last turn).
+std::vector<ViewState> auto_sweep(const ViewState& start) {
+    std::vector<ViewState> views;
+    ViewState view = start;
+    TickState tick;
+    for (int32_t i = 0; i < AUTO_SWEEP_TICKS; ++i) {
+        automatic_view_step(view, tick);
+        views.push_back(view);
+    }
+    return views;
+}
+
+void BM_auto_sweep_vs_upright_flat(benchmark::State& state) {
+    auto scene = make_scene(upright_flat());
+    const std::vector<ViewState> views = auto_sweep(scene->view);
+    std::size_t next = 0;
+    beside_upright_flat(state, *scene, [&](Scene& s, WindowSink& sink) {
+        s.view = views[next];
+        next = next + 1 == views.size() ? 0 : next + 1;
+        paint_frame(s, sink);
+    });
+    state.counters["views"] = static_cast<double>(views.size());
+}
+// A whole number of sweeps (the first call, before timing, takes view 0 once more), so
+// the mean is that of every view alike.
+BENCHMARK(BM_auto_sweep_vs_upright_flat)->UseManualTime()->Iterations(4 * AUTO_SWEEP_TICKS);
+
+// Front-facing views that lean as Auto's and a grab's do, at the start-up distance:
+// rolled in the screen's plane, tilted and spun, or all three.
+struct Lean {
+    const char* name;
+    double tilt, spin, roll;
+};
+constexpr Lean LEANS[] = {{"rolled", 0.0, 0.0, -1.0},
+                          {"tilted_spun", 0.4, 0.5, -1.57},
+                          {"all_three", 0.3, 0.6, -1.2},
+                          {"all_three_back_leaning", -0.5, -0.35, -2.1}};
+constexpr int32_t LEANING_TURN = CASES[1].turn; // the turned cases' turn
+
+std::unique_ptr<Scene> make_leaning_scene(const Lean& lean, int32_t turn) {
+    auto scene = make_scene(upright_flat());
+    set_tilt_angle(scene->view, lean.tilt);
+    set_spin_angle(scene->view, lean.spin);
+    set_roll_angle(scene->view, lean.roll);
+    scene->view.turn_angle = turn;
+    return scene;
+}
+
+// Range: 0..3 the leaning views flat, 4..7 the same turned.
+void BM_leaning_vs_upright_flat(benchmark::State& state) {
+    const Lean& lean = LEANS[state.range(0) % 4];
+    const bool turned = state.range(0) >= 4;
+    state.SetLabel(std::string(lean.name) + (turned ? " turned" : " flat"));
+    auto scene = make_leaning_scene(lean, turned ? LEANING_TURN : 0);
+    beside_upright_flat(state, *scene, paint_view);
+}
+BENCHMARK(BM_leaning_vs_upright_flat)->DenseRange(0, 7)->UseManualTime();
+
+void BM_leaning_turned_vs_flat(benchmark::State& state) {
+    const Lean& lean = LEANS[state.range(0)];
+    state.SetLabel(lean.name);
+    auto turned = make_leaning_scene(lean, LEANING_TURN);
+    auto flat = make_leaning_scene(lean, 0);
+    side_by_side(state, *turned, paint_view, *flat);
+}
+BENCHMARK(BM_leaning_turned_vs_flat)->DenseRange(0, 3)->UseManualTime();
 
 // The worst case, front and turned, against the floor; `paint` draws one frame into a
 // Sink.

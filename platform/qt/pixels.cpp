@@ -11,8 +11,7 @@ constexpr uint32_t OPAQUE = 0xFF000000u; // the alpha byte Format_RGB32 expects
 // image all hold, within `part`; empty when the image cannot take surface pixels.
 Rect common_part(const DrawSurface& surface, int32_t width, int32_t height, Rect part,
                  const QImage& image) {
-    if (surface.pixels == nullptr || image.isNull() || image.format() != QImage::Format_RGB32)
-        return {};
+    if (surface.pixels == nullptr || image.isNull() || !takes_surface_pixels(image)) return {};
     const int32_t w = std::min({width, surface.width, static_cast<int32_t>(image.width())});
     const int32_t h = std::min({height, surface.height, static_cast<int32_t>(image.height())});
     return clipped_to(part, w, h);
@@ -59,6 +58,12 @@ int32_t last_difference_end(const uint32_t* src, const uint32_t* dst, int32_t fr
 
 } // namespace
 
+bool takes_surface_pixels(const QImage& image) {
+    const QImage::Format f = image.format();
+    return f == QImage::Format_RGB32 || f == QImage::Format_ARGB32 ||
+           f == QImage::Format_ARGB32_Premultiplied;
+}
+
 void copy_surface_to_image(const DrawSurface& surface, int32_t width, int32_t height,
                            QImage& image) {
     copy_surface_to_image(surface, width, height, {0, 0, width, height}, image);
@@ -69,8 +74,11 @@ QRect copy_surface_to_image(const DrawSurface& surface, int32_t width, int32_t h
     // The caller's size, the surface and the image may disagree; copy what all three hold.
     const Rect copy = common_part(surface, width, height, part, image);
     if (copy.empty()) return {};
+    // The image detached (if shared) once, not looked at again for every row.
+    uchar* bits = image.bits();
+    const qsizetype stride = image.bytesPerLine();
     for (int32_t y = copy.top; y < copy.bottom; ++y)
-        copy_row(surface_row(surface, y), reinterpret_cast<uint32_t*>(image.scanLine(y)), copy.left,
+        copy_row(surface_row(surface, y), reinterpret_cast<uint32_t*>(bits + stride * y), copy.left,
                  copy.right);
     return QRect(copy.left, copy.top, copy.width(), copy.height());
 }

@@ -11,8 +11,12 @@
 
 namespace zembrik::qt {
 
-// Copies the overlapping top-left part of a bottom-up surface into a top-down
-// Format_RGB32 image, setting the alpha byte Qt expects. Allocates nothing.
+// Whether an image's words are 0xFFRRGGBB for an opaque pixel (Format_RGB32, and the
+// ARGB32 formats of an opaque window's store): the images the copies below write.
+bool takes_surface_pixels(const QImage& image);
+
+// Copies the overlapping top-left part of a bottom-up surface into a top-down image
+// that takes_surface_pixels, setting the alpha byte Qt expects. Allocates nothing.
 void copy_surface_to_image(const DrawSurface& surface, int32_t width, int32_t height,
                            QImage& image);
 // The same for only the columns [part.left, part.right) of image rows [part.top,

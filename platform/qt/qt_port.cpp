@@ -92,6 +92,7 @@ void QtPort::create_slider(SliderRole slider, Rect client, int32_t minimum, int3
                            int32_t position) {
     if (!panel_) return;
     auto* s = new Trackbar(&panel_->client(), [this, slider] {
+        panel_changed_ = true;
         if (link_.events != nullptr) link_.events->on_slider_moved(slider);
     });
     s->setGeometry(client.left, client.top, client.width(), client.height());
@@ -118,6 +119,7 @@ void QtPort::create_button(Rect client, int32_t control_id, const char* text) {
     button->setGeometry(client.left, client.top, client.width(), client.height());
     button->setAttribute(Qt::WA_NoMousePropagation);
     QObject::connect(button, &QPushButton::clicked, button, [this, control_id] {
+        panel_changed_ = true;
         if (link_.events != nullptr) link_.events->on_button_clicked(control_id);
     });
 }
@@ -139,6 +141,7 @@ void QtPort::set_hit_field_text(const char* text) {
     if (std::strncmp(text, hit_text_, sizeof hit_text_ - 1) == 0) return;
     std::strncpy(hit_text_, text, sizeof hit_text_ - 1);
     hit_field_->setText(QString::fromUtf8(text));
+    panel_changed_ = true;
 }
 
 void QtPort::show_panel() {
@@ -212,26 +215,19 @@ void QtPort::snapshot_screen(int32_t x, int32_t y, DrawSurface& into) {
 
 void QtPort::present(const DrawSurface& back_buffer, int32_t width, int32_t height, Rect changed) {
     if (!overlay_) return;
-    QImage& picture = overlay_->picture();
     // The whole overlay changed: the window may have lost what it showed, so all of it
-    // goes out again. A smaller rectangle lies on a window that shows the picture, and
-    // only what differs from the picture there need go out.
-    const Rect part = clipped_to(changed, picture.width(), picture.height());
-    const bool whole = part == rect_at(0, 0, picture.width(), picture.height());
+    // goes out again. A smaller rectangle lies on a window that shows the last frame,
+    // and only what differs from it there need go out.
+    const Rect part = clipped_to(changed, overlay_rect_.width(), overlay_rect_.height());
+    const bool whole = part == rect_at(0, 0, overlay_rect_.width(), overlay_rect_.height());
     // A view in motion differs almost everywhere in its rectangle, frame after frame: once
     // the compare finds that, the next few presents copy without it.
     const bool compare = !whole && plain_presents_left_ == 0;
     if (plain_presents_left_ > 0) --plain_presents_left_;
-    if (!compare) {
-        overlay_->picture_changed(
-            copy_surface_to_image(back_buffer, width, height, changed, picture));
-        return;
-    }
-    const QRect differed = update_image_from_surface(back_buffer, width, height, changed, picture);
-    if (int64_t{differed.width()} * differed.height() * 4 >=
-        int64_t{part.width()} * part.height() * 3)
+    const QRect written = overlay_->present(back_buffer, width, height, changed, compare);
+    if (compare && int64_t{written.width()} * written.height() * 4 >=
+                       int64_t{part.width()} * part.height() * 3)
         plain_presents_left_ = PLAIN_PRESENTS_AFTER_MOTION;
-    overlay_->picture_changed(differed);
 }
 
 QWidget* QtPort::window_of(WindowRole window) {
@@ -243,7 +239,15 @@ void QtPort::repaint(WindowRole window) {
     QWidget* w = window_of(window);
     if (w == nullptr || !w->isVisible()) return;
     if (window == WindowRole::panel) {
-        w->repaint(); // synchronous: the paint event runs before this returns
+        // The panel draws nothing of its own: repainted at every tick it would paint all
+        // its controls again for nothing. Painted at once after one of them changed;
+        // otherwise only its (empty) paint is reported, as the repaint would.
+        if (panel_changed_) {
+            panel_changed_ = false;
+            w->repaint(); // synchronous: the paint event runs before this returns
+        } else if (link_.events != nullptr) {
+            link_.events->on_panel_paint();
+        }
         return;
     }
     // The overlay's paint, then only what its present changed goes to the screen: a

@@ -99,7 +99,8 @@ class QtPort final : public Port {
     Trackbar* distance_slider_ = nullptr;
     Trackbar* turn_slider_ = nullptr;
     QLineEdit* hit_field_ = nullptr;
-    char hit_text_[16] = {}; // what hit_field_ shows, to skip unchanged writes per tick
+    char hit_text_[16] = {};    // what hit_field_ shows, to skip unchanged writes per tick
+    bool panel_changed_ = true; // a control changed since the panel was last repainted
 
     std::unique_ptr<OverlayWindow> overlay_;
     Rect overlay_rect_;

@@ -68,6 +68,7 @@ TEST_P(FramePaths, TheGeneralPathDrawsTheFramesTheFastPathsDraw) {
 
 constexpr uint32_t UPRIGHT = path_bit(LinePath::upright_band);
 constexpr uint32_t LEANING = path_bit(LinePath::column_band);
+constexpr uint32_t ACROSS = path_bit(LinePath::across_band);
 constexpr uint32_t LEVEL = path_bit(LinePath::level_rows);
 constexpr uint32_t LINES = path_bit(LinePath::line_by_line);
 
@@ -76,7 +77,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         PathsView{"Start", 1024, false, 0, 0, 0, 0, TurnSide::left, LEVEL},
         PathsView{"TurnedUpright", 1024, false, 0, 0, 0, 15708, TurnSide::left, LEVEL | UPRIGHT},
-        PathsView{"TurnedLeaning", 1024, true, 1.6, 0.1, -0.6, 15708, TurnSide::left, LINES},
+        PathsView{"TurnedLeaning", 1024, true, 1.6, 0.1, -0.6, 15708, TurnSide::left, ACROSS},
         PathsView{"NearLeaning", 1500, true, 0.7, 0.3, -1.2, 9000, TurnSide::right,
                   LEANING | LINES},
         PathsView{"CloseUpright", 450, false, 0.5, 0, 0, 9000, TurnSide::left, LEVEL | UPRIGHT}),

@@ -85,6 +85,22 @@ void curl_band(Random& r, Batch& b) {
     }
 }
 
+// A curl band whose columns lie nearly level: curl_band's band with x and y exchanged,
+// so its lines walk across the columns.
+void across_band(Random& r, Batch& b) {
+    curl_band(r, b);
+    std::swap(b.w, b.h);
+    for (TexturedLine& l : b.lines) {
+        if (l.y2 == FAILED_COORDINATE) {
+            std::swap(l.x1, l.y1);
+            l.x2 = FAILED_COORDINATE;
+            continue;
+        }
+        std::swap(l.x1, l.y1);
+        std::swap(l.x2, l.y2);
+    }
+}
+
 // A quad's stack of row runs: level lines a row or so apart, often of one length, the
 // next line now and then moved, reversed, slanted, fetching outside the source, failing
 // to project or starting another stack.
@@ -148,10 +164,12 @@ void scattered(Random& r, Batch& b) {
 
 Batch random_batch(Random& r) {
     Batch b;
-    const int64_t kind = r.between(0, 9);
+    const int64_t kind = r.between(0, 11);
     if (kind < 4)
         curl_band(r, b);
-    else if (kind < 8)
+    else if (kind < 6)
+        across_band(r, b);
+    else if (kind < 10)
         quad_stack(r, b);
     else
         scattered(r, b);

@@ -150,7 +150,25 @@ TEST_F(QtPortTest, RepaintOfTheOverlayPaintsBeforeItReturnsAndShowsThePresentedF
     EXPECT_EQ(shown.pixel(63, 20) & 0xFFFFFFu, 0x00FF00u);
 }
 
-TEST_F(QtPortTest, EveryFrameGoesIntoTheSamePicture) {
+// The image the overlay's backing store paints into.
+const uchar* store_bits(OverlayWindow& overlay) {
+    QBackingStore* store = overlay.backingStore();
+    store->beginPaint(QRegion(0, 0, 1, 1));
+    const QPaintDevice* device = store->paintDevice();
+    const uchar* bits = device != nullptr && device->devType() == QInternal::Image
+                            ? static_cast<const QImage*>(device)->constBits()
+                            : nullptr;
+    store->endPaint();
+    return bits;
+}
+
+// What the overlay's backing store holds: what the window shows, and what an expose
+// shows again without asking for a frame.
+QImage backing_store_pixels(OverlayWindow& overlay) {
+    return overlay.screen()->grabWindow(overlay.winId()).toImage();
+}
+
+TEST_F(QtPortTest, EveryFrameGoesStraightIntoTheSameBackingStore) {
     port.create_overlay(rect_at(0, 0, 32, 16));
     DrawSurface frame;
     create_surface(frame, 32, 16);
@@ -159,13 +177,14 @@ TEST_F(QtPortTest, EveryFrameGoesIntoTheSamePicture) {
     OverlayWindow* overlay = shown_overlay();
     ASSERT_NE(overlay, nullptr);
     port.repaint(WindowRole::overlay);
-    const uchar* bits = overlay->picture().constBits();
+    const uchar* bits = store_bits(*overlay);
+    ASSERT_NE(bits, nullptr);
     for (uint32_t shade : {0x00101010u, 0x00202020u, 0x00303030u}) {
         std::fill(frame.pixels, frame.pixels + frame.pixel_count(), shade);
         port.repaint(WindowRole::overlay);
-        // Drawing the picture must not leave it shared, or the next frame would copy it.
-        EXPECT_EQ(overlay->picture().constBits(), bits);
-        EXPECT_EQ(overlay->picture().pixel(31, 15), 0xFF000000u | shade);
+        // Written in place: a store detached or made again would copy or lose the frame.
+        EXPECT_EQ(store_bits(*overlay), bits);
+        EXPECT_EQ(backing_store_pixels(*overlay).pixel(31, 15), 0xFF000000u | shade);
     }
 }
 
@@ -191,7 +210,6 @@ TEST_F(QtPortTest, APresentCopiesOnlyTheChangedRectangleAndTheRepaintShowsIt) {
         for (int y = 0; y < 30; ++y)
             for (int x = 0; x < 40; ++x) {
                 const uint32_t expected = c.white.contains(x, y) ? 0xFFFFFFu : 0x112233u;
-                ASSERT_EQ(overlay->picture().pixel(x, y) & 0xFFFFFFu, expected) << x << "," << y;
                 ASSERT_EQ(shown.pixel(x, y) & 0xFFFFFFu, expected) << x << "," << y;
             }
         std::fill(frame.pixels, frame.pixels + frame.pixel_count(), 0x00112233u);
@@ -199,12 +217,6 @@ TEST_F(QtPortTest, APresentCopiesOnlyTheChangedRectangleAndTheRepaintShowsIt) {
         port.repaint(WindowRole::overlay);
         std::fill(frame.pixels, frame.pixels + frame.pixel_count(), 0x00FFFFFFu);
     }
-}
-
-// What the overlay's backing store holds: what the window shows, and what an expose
-// shows again without asking for a frame.
-QImage backing_store_pixels(OverlayWindow& overlay) {
-    return overlay.screen()->grabWindow(overlay.winId()).toImage();
 }
 
 TEST_F(QtPortTest, TheWindowShowsTheWholeFrameWhereverOnlyPartOfItDiffered) {
@@ -276,7 +288,7 @@ TEST_F(QtPortTest, AWholeChangedRectangleShowsEverythingAgainThoughNothingDiffer
     Rect changed{0, 0, 24, 16};
     OverlayWindow* overlay = show_frame_overlay(frame, 0x00445566u, changed);
     ASSERT_NE(overlay, nullptr);
-    // The window loses what it showed, behind the picture's back.
+    // The window loses what it showed, behind the port's back.
     QBackingStore* store = overlay->backingStore();
     ASSERT_NE(store, nullptr);
     store->beginPaint(QRegion(0, 0, 24, 16));
@@ -286,10 +298,16 @@ TEST_F(QtPortTest, AWholeChangedRectangleShowsEverythingAgainThoughNothingDiffer
     }
     store->endPaint();
     ASSERT_EQ(backing_store_pixels(*overlay).pixel(5, 5) & 0xFFFFFFu, 0u);
-    // The same frame, said to be changed over a part: the picture holds it already.
+    // The same frame, said to be changed over a part: compared with what the window
+    // holds, that part goes out again, and only that part.
     changed = {2, 2, 10, 10};
     port.repaint(WindowRole::overlay);
-    EXPECT_EQ(backing_store_pixels(*overlay).pixel(5, 5) & 0xFFFFFFu, 0u);
+    const QImage part = backing_store_pixels(*overlay);
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 24; ++x) {
+            const bool inside = x >= 2 && x < 10 && y >= 2 && y < 10;
+            ASSERT_EQ(part.pixel(x, y) & 0xFFFFFFu, inside ? 0x445566u : 0u) << x << "," << y;
+        }
     // Over the whole overlay: the window may have lost it, so all of it goes out.
     changed = {0, 0, 24, 16};
     port.repaint(WindowRole::overlay);
@@ -362,6 +380,50 @@ TEST_F(QtPortTest, SlidersButtonAndHitFieldTranslateBothWays) {
     port.set_hit_field_text("Miss");
     EXPECT_EQ(fields[0]->text(), QLatin1String("Miss"));
     EXPECT_TRUE(fields[1]->text().isEmpty());
+}
+
+// Counts the paint events a widget receives.
+struct PaintCounter final : QObject {
+    int paints = 0;
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint) ++paints;
+        return false;
+    }
+};
+
+// A tick repaints the panel: its controls are painted again only after one of them
+// changed, while the panel's own paint is reported at every repaint.
+TEST_F(QtPortTest, PanelRepaintPaintsItsControlsOnlyAfterOneChanged) {
+    make_panel();
+    QSlider* distance = slider(0);
+    ASSERT_NE(distance, nullptr);
+    PaintCounter counter;
+    distance->installEventFilter(&counter);
+    port.repaint(WindowRole::panel); // whatever start-up left unpainted
+    const struct {
+        const char* what;
+        std::function<void()> change; // null: nothing changes
+        bool painted;
+    } cases[] = {
+        {"nothing changed", nullptr, false},
+        {"nothing changed again", nullptr, false},
+        {"the hit field's text changed", [&] { port.set_hit_field_text("Hit"); }, true},
+        {"the same text written again", [&] { port.set_hit_field_text("Hit"); }, false},
+        {"a slider moved by the user", [&] { QTest::keyClick(slider(1), Qt::Key_Left); }, true},
+        {"the button clicked",
+         [&] { QTest::mouseClick(panel_window()->findChild<QPushButton*>(), Qt::LeftButton); },
+         true},
+        {"nothing changed after all that", nullptr, false},
+    };
+    for (const auto& c : cases) {
+        if (c.change) c.change();
+        QApplication::processEvents(); // the control's own update, if it asked for one
+        const int paints_before = counter.paints;
+        const int reported_before = events.panel_paints;
+        port.repaint(WindowRole::panel);
+        EXPECT_EQ(counter.paints > paints_before, c.painted) << c.what;
+        EXPECT_EQ(events.panel_paints, reported_before + 1) << c.what;
+    }
 }
 
 // Where the thumb of a slider lies, in its own pixels.
