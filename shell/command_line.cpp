@@ -28,6 +28,14 @@ void set_up_command_line(CLI::App& app, const std::string& program,
 
 namespace {
 
+// A refusal is one line, though it may quote an argument holding any byte: control
+// bytes become '?', as in the loader's warnings.
+CommandLineResult refusal(std::string text) {
+    for (char& c : text)
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '?';
+    return {CommandLineAction::refuse, std::move(text)};
+}
+
 // CLI11 says "--page: 1 required N missing" for an option given without its value; the
 // user hears what the value is instead.
 std::string missing_value(const CLI::App& app, const std::string& what) {
@@ -65,12 +73,11 @@ CommandLineResult parse_command_line(CLI::App& app, std::span<const std::string_
         const std::vector<std::string> extras = app.remaining();
         const std::string first = extras.empty() ? std::string() : extras.front();
         const bool looks_like_option = first.size() > 1 && first[0] == '-';
-        return {CommandLineAction::refuse,
-                (looks_like_option ? "unknown option " : "unexpected argument ") + first};
+        return refusal((looks_like_option ? "unknown option " : "unexpected argument ") + first);
     } catch (const CLI::ArgumentMismatch& e) {
-        return {CommandLineAction::refuse, missing_value(app, e.what())};
+        return refusal(missing_value(app, e.what()));
     } catch (const CLI::ParseError& e) {
-        return {CommandLineAction::refuse, e.what()};
+        return refusal(e.what());
     }
     return {};
 }
