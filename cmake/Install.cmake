@@ -67,6 +67,9 @@ install(FILES ${PROJECT_SOURCE_DIR}/docs/example/page.txt
         DESTINATION ${CMAKE_INSTALL_DOCDIR}/example)
 install(FILES ${PROJECT_SOURCE_DIR}/docs/example/pictures/hills.png
         DESTINATION ${CMAKE_INSTALL_DOCDIR}/example/pictures)
+install(FILES ${PROJECT_SOURCE_DIR}/docs/example/fonts/DejaVuSerif-Bold.ttf
+              ${PROJECT_SOURCE_DIR}/docs/example/fonts/DejaVu-copyright.txt
+        DESTINATION ${CMAKE_INSTALL_DOCDIR}/example/fonts)
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME zembrik)

@@ -33,3 +33,15 @@ else()
     add_library(zembrik_libjpeg INTERFACE)
     target_link_libraries(zembrik_libjpeg INTERFACE JPEG::JPEG)
 endif()
+
+# Text: FreeType for glyphs, HarfBuzz for shaping, as zembrik_freetype and zembrik_harfbuzz.
+# Debian's packages on Linux; for the Windows program, built from Debian's sources above.
+if(NOT WIN32)
+    find_package(Freetype REQUIRED) # libfreetype-dev
+    find_package(PkgConfig REQUIRED)
+    pkg_check_modules(ZEMBRIK_HARFBUZZ REQUIRED IMPORTED_TARGET harfbuzz) # libharfbuzz-dev
+    add_library(zembrik_freetype INTERFACE)
+    target_link_libraries(zembrik_freetype INTERFACE Freetype::Freetype)
+    add_library(zembrik_harfbuzz INTERFACE)
+    target_link_libraries(zembrik_harfbuzz INTERFACE PkgConfig::ZEMBRIK_HARFBUZZ)
+endif()

@@ -8,6 +8,7 @@
 #   zembrik_windows_library(<target> SOURCE_PACKAGE <debian source package>
 #       LIBRARIES <static library file names, in link order> [CMAKE_ARGS <args>...]
 #       [LINK <targets the library needs>...] [DEPENDS <zembrik_windows_library targets>...]
+#       [INCLUDE_SUBDIR <folder under include/ that its users name headers from>]
 #       NOTICE <name> LICENCE_FILES <files in the source, as the zip's LICENCES.txt quotes them>)
 # and gives the INTERFACE target <target> (headers and libraries). The source package
 # goes into install-deps.sh's source_packages too.
@@ -27,8 +28,8 @@ set(ZEMBRIK_DEB_SOURCES /var/cache/zembrik/deb-sources CACHE PATH
 set(zembrik_windows_prefix ${CMAKE_BINARY_DIR}/third_party/windows)
 
 function(zembrik_windows_library target)
-    cmake_parse_arguments(W "" "SOURCE_PACKAGE;NOTICE" "LIBRARIES;CMAKE_ARGS;LINK;DEPENDS;LICENCE_FILES"
-                          ${ARGN})
+    cmake_parse_arguments(W "" "SOURCE_PACKAGE;NOTICE;INCLUDE_SUBDIR"
+                          "LIBRARIES;CMAKE_ARGS;LINK;DEPENDS;LICENCE_FILES" ${ARGN})
     file(GLOB candidates LIST_DIRECTORIES true ${ZEMBRIK_DEB_SOURCES}/${W_SOURCE_PACKAGE}-*)
     set(source_dir "")
     foreach(c ${candidates})
@@ -70,9 +71,13 @@ function(zembrik_windows_library target)
         # Quiet unless a step fails, then its log is shown.
         LOG_CONFIGURE ON LOG_BUILD ON LOG_INSTALL ON LOG_OUTPUT_ON_FAILURE ON)
     # The folder must exist when the target is defined; the build fills it.
-    file(MAKE_DIRECTORY ${prefix}/include)
+    set(include_dir ${prefix}/include)
+    if(W_INCLUDE_SUBDIR)
+        set(include_dir ${include_dir}/${W_INCLUDE_SUBDIR})
+    endif()
+    file(MAKE_DIRECTORY ${include_dir})
     add_library(${target} INTERFACE)
-    target_include_directories(${target} SYSTEM INTERFACE ${prefix}/include)
+    target_include_directories(${target} SYSTEM INTERFACE ${include_dir})
     target_link_libraries(${target} INTERFACE ${libraries} ${W_LINK})
     add_dependencies(${target} ${target}_build)
 endfunction()
@@ -93,3 +98,20 @@ zembrik_windows_library(zembrik_libjpeg SOURCE_PACKAGE libjpeg-turbo
     LIBRARIES libjpeg.a
     NOTICE "libjpeg-turbo" LICENCE_FILES LICENSE.md README.ijg
     CMAKE_ARGS -DENABLE_SHARED=OFF -DENABLE_STATIC=ON -DWITH_SIMD=OFF -DWITH_TURBOJPEG=OFF)
+
+# Outlines only: the text path reads TrueType and OpenType outlines from memory, so the
+# PNG-glyph, bzip2, brotli and HarfBuzz helpers stay out (the Linux build's are never
+# reached). zlib is the one the picture decoder links: FreeType's own copy would clash.
+zembrik_windows_library(zembrik_freetype SOURCE_PACKAGE freetype
+    LIBRARIES libfreetype.a INCLUDE_SUBDIR freetype2 LINK ${ZEMBRIK_MINGW_ZLIB}
+    NOTICE "FreeType" LICENCE_FILES LICENSE.TXT docs/FTL.TXT
+    CMAKE_ARGS -DBUILD_SHARED_LIBS=OFF -DFT_REQUIRE_ZLIB=ON -DZLIB_LIBRARY=${ZEMBRIK_MINGW_ZLIB}
+               -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON -DFT_DISABLE_HARFBUZZ=ON
+               -DFT_DISABLE_BROTLI=ON)
+# Its own OpenType functions, as on Linux (the text path gives it the font's bytes).
+zembrik_windows_library(zembrik_harfbuzz SOURCE_PACKAGE harfbuzz
+    LIBRARIES libharfbuzz.a INCLUDE_SUBDIR harfbuzz
+    NOTICE "HarfBuzz" LICENCE_FILES COPYING
+    CMAKE_ARGS -DBUILD_SHARED_LIBS=OFF -DHB_HAVE_FREETYPE=OFF -DHB_HAVE_GLIB=OFF
+               -DHB_HAVE_ICU=OFF -DHB_HAVE_GOBJECT=OFF -DHB_BUILD_SUBSET=OFF
+               -DHB_BUILD_UTILS=OFF -DHB_BUILD_TESTS=OFF)

@@ -6,6 +6,7 @@
 #include "port/clip_decoder.h"
 #include "render/bitmap_library.h"
 #include "render/draw_surface.h"
+#include "render/font_library.h"
 #include "vocabulary/vocabulary.h"
 
 #include <cstdint>
@@ -99,6 +100,8 @@ class Port {
     virtual uint32_t milliseconds() = 0;
     virtual std::span<const uint8_t> publication_resource() = 0; // empty when missing
     virtual BitmapLibrary& bitmaps() = 0;
+    // The faces the program carries: families by name, and the default.
+    virtual FontLibrary& fonts() = 0;
     virtual ClipDecoder& clip_decoder() = 0;
     // Where the application's surfaces take their pixels: storage the adapter can show
     // and fill from the screen without a conversion where it has such (the default:

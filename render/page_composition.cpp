@@ -66,7 +66,8 @@ void fill_paper(Scene& scene) {
     fill_solid_rect(scene.page_surface, 0, 0, h.page_width, h.page_height, h.paper_colour);
 }
 
-// Boxes first, then images, each in table order: an image covers every box it overlaps.
+// Boxes first, then images, each in table order: an image covers every box it overlaps
+// (texts follow them all, drawn from the page's text blocks).
 void build_draw_list(Scene& scene, int32_t page) {
     PageComposition& pc = scene.composition;
     pc.draw_list_count = 0;
@@ -189,6 +190,9 @@ void compose_page(Scene& scene, int32_t page) {
             draw_image(scene, image, entry, ElementSpace::overlay);
         }
     }
+    // Texts last: they stand over every box and image they overlap.
+    if (first) draw_text_blocks(scene, ElementSpace::page);
+    draw_text_blocks(scene, ElementSpace::overlay);
     pc.first_composition = false;
 }
 

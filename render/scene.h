@@ -7,6 +7,7 @@
 #include "render/curled_page.h"
 #include "render/draw_surface.h"
 #include "render/page_composition.h"
+#include "render/page_texts.h"
 #include "render/textured_line.h"
 
 namespace zembrik {
@@ -34,6 +35,7 @@ struct Scene {
     // every frame (paint_frame), so no frame depends on the one before.
     RasterState raster;
     PageComposition composition;  // the image surfaces of `page`, from the publication
+    PageTexts texts;              // the texts of `page`, laid out once from the publication
     DrawSurface page_surface;     // 600 x 450 for the whole run
     DrawSurface video_surface;    // 224 x 172
     DrawSurface desktop_snapshot; // overlay size
@@ -59,10 +61,15 @@ struct Scene {
 
 // Makes `publication` the scene's, with what depends on it made afresh: the curl
 // curve for its page size, the image surfaces of the page shown (the old ones
-// released, the new ones loaded from bitmaps) and a first composition, which paints
-// page_surface again. The view stays as it is. The sink, when given, hears of images
-// left undrawn for their size.
+// released, the new ones loaded from bitmaps; the old texts dropped) and a first
+// composition, which paints page_surface again. The view stays as it is. The sink,
+// when given, hears of images left undrawn for their size.
 void replace_publication(Scene& scene, Publication&& publication, BitmapLibrary& bitmaps,
                          DiagnosticSink* sink = nullptr);
+// The same with the texts of the page shown laid out in the faces fonts finds, before
+// that first composition. The form without fonts leaves the page without texts. The
+// sink also hears of fonts and texts gone wrong.
+void replace_publication(Scene& scene, Publication&& publication, BitmapLibrary& bitmaps,
+                         FontLibrary& fonts, DiagnosticSink* sink = nullptr);
 
 } // namespace zembrik

@@ -2,6 +2,7 @@
 
 #include "render/frame.h"
 #include "render/page_composition.h"
+#include "render/page_texts.h"
 #include "render/surface_ops.h"
 #include "render/undrawn_elements.h"
 
@@ -43,9 +44,17 @@ Publication read_page_publication(std::span<const uint8_t> bytes, DiagnosticSink
 void replace_publication(Scene& scene, Publication&& publication, BitmapLibrary& bitmaps,
                          DiagnosticSink* sink) {
     release_image_surfaces(scene);
+    // The old texts were laid out from the old publication: none outlives it.
+    release_text_blocks(scene);
     scene.publication_ = std::move(publication);
     make_curl_curve(scene.curl_curve_, scene.page_size());
     create_image_surfaces(scene, scene.page, bitmaps, sink);
+}
+
+void replace_publication(Scene& scene, Publication&& publication, BitmapLibrary& bitmaps,
+                         FontLibrary& fonts, DiagnosticSink* sink) {
+    replace_publication(scene, std::move(publication), bitmaps, sink);
+    create_text_blocks(scene, fonts, sink);
 }
 
 void set_up_scene(Scene& scene, std::span<const uint8_t> publication, BitmapLibrary& bitmaps,
@@ -53,6 +62,13 @@ void set_up_scene(Scene& scene, std::span<const uint8_t> publication, BitmapLibr
     set_up_overlay(scene, scene.overlay_width, scene.overlay_height);
     set_up_page(scene);
     replace_publication(scene, read_page_publication(publication, sink), bitmaps, sink);
+}
+
+void set_up_scene(Scene& scene, std::span<const uint8_t> publication, BitmapLibrary& bitmaps,
+                  FontLibrary& fonts, DiagnosticSink* sink) {
+    set_up_overlay(scene, scene.overlay_width, scene.overlay_height);
+    set_up_page(scene);
+    replace_publication(scene, read_page_publication(publication, sink), bitmaps, fonts, sink);
 }
 
 void reset_back_buffer(Scene& scene) {

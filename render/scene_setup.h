@@ -5,6 +5,7 @@
 // application call set_up_scene, which takes the same steps with nothing between.
 // replace_publication (render/scene.h) is the step that a reload takes again.
 #include "render/bitmap_library.h"
+#include "render/font_library.h"
 #include "render/scene.h"
 
 #include <cstdint>
@@ -32,6 +33,10 @@ Publication read_page_publication(std::span<const uint8_t> bytes, DiagnosticSink
 // given, hears the loader's and the bitmaps' warnings.
 void set_up_scene(Scene& scene, std::span<const uint8_t> publication, BitmapLibrary& bitmaps,
                   DiagnosticSink* sink = nullptr);
+// The same with the texts laid out in the faces fonts finds (replace_publication's
+// form with fonts); without fonts a page draws no text.
+void set_up_scene(Scene& scene, std::span<const uint8_t> publication, BitmapLibrary& bitmaps,
+                  FontLibrary& fonts, DiagnosticSink* sink = nullptr);
 
 // back_buffer as the desktop snapshot, over the overlay: what every frame leaves.
 void reset_back_buffer(Scene& scene);

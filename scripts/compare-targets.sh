@@ -116,6 +116,38 @@ printf '%s\r\n' '<STRING q>say "hi"\</STRING>' \
     '<LINK>1,PAGE,7,Next,0,0,100,100</LINK><LINK>1,WEB,example-page,Home,0,0,1,1</LINK>' \
     '<TEMPLATEPAGES 2>1,4,5</TEMPLATEPAGES><FONT body>Arial,12</FONT>' \
     '<TITLE>T</TITLE>' '  <BOX>1,2</BOX>' >"$fixtures/records.txt"
+# Texts in every alignment and style, carried faces and one beside the page, in Latin,
+# Greek, Cyrillic and with combining marks.
+cp /usr/share/fonts/truetype/dejavu/DejaVuSerif-Bold.ttf "$fixtures/Own.ttf"
+cat >"$fixtures/words.txt" <<'PAGE'
+<PAGES>1</PAGES><PAPERCOLOR>0EEF5FAh</PAPERCOLOR>
+<FONT body>DejaVu Sans,13.5</FONT><FONT head>serif,28</FONT><FONT mono>monospace,12</FONT>
+<FONT own>Own.ttf,18</FONT>
+<STRING title>Words on the page</STRING>
+<STRING left>Left: The quick brown fox jumps over the lazy dog. AVAWATa.</STRING>
+<STRING centre>Centred: Ελληνικά γράμματα και Кириллица рядом.</STRING>
+<STRING right>Right: Tiếng Việt, é a̧ ņ̃ combining marks.</STRING>
+<STRING just>Justified: this paragraph is long enough to wrap over several lines, so that every line except its last touches both edges.</STRING>
+<STRING styles>Bold italic underline strike</STRING>
+<STRING keep>keep lines
+second line, cut at the rectangle's right edge</STRING>
+<STRING own>An author's own face, on a blue box.</STRING>
+<BOX>1,40,600,440,160,1,0A08030h,01E2840h</BOX>
+<TEXT title>1,40,20,920,1,head,80,01E2840h,0h,CENTER,NO,NO,NO,NO,NO,NO</TEXT>
+<TEXT left>1,40,110,440,1,body,130,0h,0h,LEFT,NO,NO,NO,NO,NO,NO</TEXT>
+<TEXT centre>1,520,110,440,1,body,130,0800000h,0h,CENTER,NO,NO,NO,NO,NO,NO</TEXT>
+<TEXT right>1,40,260,440,1,body,110,0h,0h,RIGHT,NO,NO,NO,NO,NO,NO</TEXT>
+<TEXT just>1,520,260,440,1,body,200,0h,0C0E0FFh,JUSTIFY,NO,NO,NO,NO,YES,NO</TEXT>
+<TEXT styles>1,40,400,440,1,body,60,0FFh,0h,LEFT,YES,YES,YES,YES,NO,NO</TEXT>
+<TEXT own>1,60,620,400,1,own,120,0FFFFFFh,0h,LEFT,NO,NO,NO,NO,NO,NO</TEXT>
+<TEXT keep>1,520,500,300,1,mono,200,0h,0h,LEFT,NO,NO,NO,NO,NO,YES</TEXT>
+PAGE
+echo "== a page of texts"
+frames words_flat --publication "@file:$fixtures/words.txt"
+frames words_near --publication "@file:$fixtures/words.txt" --distance 700 --roll 0.2
+frames words_curled --publication "@file:$fixtures/words.txt" --turn 14000 --side 1 --spin 0.3
+frames words_back_curl --publication "@file:$fixtures/words.txt" --turn 22000 --side 2
+
 inspect() { # inspect NAME ARGS...
     local name=$1 l w lc=0 wc=0
     shift
@@ -135,6 +167,7 @@ inspect empty empty.txt
 inspect records records.txt
 inspect records_strict --strict records.txt
 inspect missing no-such-file.txt
+inspect words words.txt
 
 if [ "$failures" -ne 0 ]; then
     echo "compare-targets: $failures differences" >&2

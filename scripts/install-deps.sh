@@ -7,6 +7,7 @@ packages=(
     build-essential cmake ninja-build pkg-config clang libclang-rt-14-dev clang-format-14
     libgtest-dev libgmock-dev libbenchmark-dev
     libpng-dev libjpeg62-turbo-dev libpixman-1-dev
+    libfreetype-dev libharfbuzz-dev
     libavformat-dev libavcodec-dev libswscale-dev libavutil-dev
     qt6-base-dev libgl-dev libxcb1-dev
     xvfb xdotool imagemagick x11-utils fonts-dejavu-core
@@ -31,7 +32,7 @@ fi
 # Libraries Debian packages for Linux but not for MinGW: the Windows build compiles them
 # from Debian's source packages, unpacked here (cmake/WindowsLibraries.cmake builds
 # them). One line per library; the Debian source package's name is the key.
-source_packages=(libpng1.6 libjpeg-turbo)
+source_packages=(libpng1.6 libjpeg-turbo freetype harfbuzz)
 source_cache=${ZEMBRIK_DEB_SOURCES:-/var/cache/zembrik/deb-sources}
 
 missing=()

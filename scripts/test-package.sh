@@ -64,7 +64,7 @@ for f in "$root"/usr/share/icons/hicolor/{16x16,32x32,48x48,256x256}/apps/zembri
     "$root"/usr/share/zembrik/globe.avi \
     "$root"/usr/share/man/man1/{zembrik,zembrik-frames,zembrik-inspect}.1.gz \
     "$root"/usr/share/doc/zembrik/{copyright,changelog.Debian.gz,writing-a-page.md} \
-    "$root"/usr/share/doc/zembrik/example/{page.txt,pictures/hills.png}; do
+    "$root"/usr/share/doc/zembrik/example/{page.txt,pictures/hills.png,fonts/DejaVuSerif-Bold.ttf}; do
     [ -s "$f" ] || fail "${f#"$root"} is not in the package"
 done
 for program in zembrik zembrik-frames zembrik-inspect; do

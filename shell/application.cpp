@@ -3,6 +3,7 @@
 #include "render/page_composition.h"
 #include "render/scene_setup.h"
 #include "shell/app.h"
+#include "shell/author_fonts.h"
 #include "shell/author_pictures.h"
 #include "shell/control_panel.h"
 #include "shell/overlay.h"
@@ -67,10 +68,13 @@ void Application::show_author_publication(Publication&& publication, CollectingS
     AuthorPictures pictures(scene.publication(), page_folder(page_file_.path), port_.files(),
                             port_.picture_decoder(), port_.bitmaps(), sink,
                             std::move(shown_pictures_));
-    replace_publication(scene, std::move(publication), pictures, &sink);
+    AuthorFonts fonts(page_folder(page_file_.path), port_.files(), port_.fonts());
+    replace_publication(scene, std::move(publication), pictures, fonts, &sink);
     shown_pictures_ = pictures.take_shown();
     std::vector<StampedPath> watched{{page_file_.path, page_file_.stamp}};
     for (StampedPath& p : pictures.files_read())
+        watched.push_back(std::move(p));
+    for (StampedPath& p : fonts.files_read())
         watched.push_back(std::move(p));
     watch_files(reload, watched);
     messages_.say(warning_lines(page_file_.path, scene.publication().text(), sink.warnings));
@@ -163,7 +167,7 @@ void Application::start_up() {
     say_clip_not_played();
 
     if (embedded) {
-        replace_publication(scene, std::move(publication), port_.bitmaps());
+        replace_publication(scene, std::move(publication), port_.bitmaps(), port_.fonts());
         say_page_past_end();
     } else {
         show_author_publication(std::move(publication), sink);

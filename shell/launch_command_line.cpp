@@ -1,5 +1,6 @@
 #include "shell/launch_command_line.h"
 
+#include "shell/author_fonts.h"
 #include "shell/clip_lookup.h"
 
 namespace zembrik {
@@ -45,7 +46,7 @@ CommandLineResult parse_viewer_command_line(std::span<const std::string_view> ar
         ->check(non_empty_text());
     add_clip_option(app, out.clip_path);
     add_page_option(app, out.page);
-    app.footer(clip_lookup_help());
+    app.footer(clip_lookup_help() + "\n\n" + text_limits_help());
     const CommandLineResult result = parse_command_line(app, args);
     out.clip_named = !out.clip_path.empty();
     return result;

@@ -6,6 +6,7 @@
 #include "port/port.h"
 #include "render/draw_surface.h"
 #include "resources/bitmaps/picture_decoder.h"
+#include "resources/fonts/carried_fonts.h"
 
 #include <array>
 #include <cstdint>
@@ -167,6 +168,7 @@ class HeadlessPort final : public Port {
     uint32_t milliseconds() override;
     std::span<const uint8_t> publication_resource() override;
     BitmapLibrary& bitmaps() override;
+    FontLibrary& fonts() override { return fonts_; }
     ClipDecoder& clip_decoder() override;
     SurfaceStorage& surface_storage() override {
         return config_.storage != nullptr ? *config_.storage : owned_storage();
@@ -218,6 +220,7 @@ class HeadlessPort final : public Port {
 
     HeadlessConfig config_;
     std::unique_ptr<BitmapLibrary> own_bitmaps_;
+    CarriedFonts fonts_;
     NoClipDecoder no_decoder_;
     StdFileAccess std_files_;
     FilePictureDecoder picture_decoder_;

@@ -4,6 +4,7 @@
 #include "platform/qt/event_link.h"
 #include "port/port.h"
 #include "resources/bitmaps/picture_decoder.h"
+#include "resources/fonts/carried_fonts.h"
 
 #include <QElapsedTimer>
 #include <QIcon>
@@ -41,6 +42,7 @@ class QtPort final : public Port {
     uint32_t milliseconds() override;
     std::span<const uint8_t> publication_resource() override;
     BitmapLibrary& bitmaps() override { return bitmaps_; }
+    FontLibrary& fonts() override { return fonts_; }
     ClipDecoder& clip_decoder() override { return decoder_; }
     FileAccess& files() override { return files_; }
     PictureDecoder& picture_decoder() override { return picture_decoder_; }
@@ -83,6 +85,7 @@ class QtPort final : public Port {
 
     EventLink link_;
     BitmapLibrary& bitmaps_;
+    CarriedFonts fonts_;
     StdFileAccess files_;
     FilePictureDecoder picture_decoder_;
     ClipDecoder& decoder_;

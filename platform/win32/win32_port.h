@@ -6,6 +6,7 @@
 #include "platform/win32/dib_pool.h"
 #include "port/port.h"
 #include "resources/bitmaps/picture_decoder.h"
+#include "resources/fonts/carried_fonts.h"
 
 #include <windows.h>
 
@@ -29,6 +30,7 @@ class Win32Port final : public Port {
     uint32_t milliseconds() override;
     std::span<const uint8_t> publication_resource() override;
     BitmapLibrary& bitmaps() override { return bitmaps_; }
+    FontLibrary& fonts() override { return fonts_; }
     ClipDecoder& clip_decoder() override { return decoder_; }
     FileAccess& files() override { return files_; }
     PictureDecoder& picture_decoder() override { return picture_decoder_; }
@@ -88,6 +90,7 @@ class Win32Port final : public Port {
 
     HINSTANCE module_;
     BitmapLibrary& bitmaps_;
+    CarriedFonts fonts_;
     ClipDecoder& decoder_;
     PortEvents* events_ = nullptr;
     StdFileAccess files_;

@@ -4,6 +4,7 @@
 #include "render/scene.h"
 #include "render/scene_setup.h"
 #include "resources/bitmaps/embedded_bitmaps.h"
+#include "resources/fonts/carried_fonts.h"
 #include "tests/common/heap_block.h"
 #include "tests/render/scene_fixture.h"
 
@@ -12,6 +13,7 @@
 #include <cstdlib>
 #include <new>
 #include <numbers>
+#include <string>
 
 namespace {
 
@@ -121,6 +123,33 @@ TEST(FrameAllocations, NoHeapAllocationInFramesAfterTheFirst) {
         counter.counting = false;
         EXPECT_EQ(counter.calls, 0);
         EXPECT_EQ(sink.presents, 5);
+    }
+}
+
+TEST(FrameAllocations, APageOfTextsAllocatesNothingInItsFrames) {
+    const std::string markup =
+        "<PAGES>1</PAGES><FONT f>serif,14</FONT><STRING s>Words over a box, in a serif face "
+        "that wraps over lines.</STRING><BOX>1,100,100,400,300,1,0FFh,0h</BOX>"
+        "<TEXT s>1,100,100,400,1,f,300,0h,0FF00h,JUSTIFY,YES,NO,YES,NO,YES,NO</TEXT>"
+        "<TEXT s>1,500,500,400,1,f,300,0h,0h,CENTER,NO,YES,NO,YES,NO,NO</TEXT>";
+    EmbeddedBitmaps bitmaps;
+    CarriedFonts fonts;
+    for (const int32_t turn : {0, 12000}) {
+        auto scene = std::make_unique<Scene>();
+        set_up_scene(*scene, {reinterpret_cast<const uint8_t*>(markup.data()), markup.size()},
+                     bitmaps, fonts);
+        ASSERT_EQ(scene->texts.blocks.size(), 2u);
+        scene->view.turn_angle = turn;
+        FixedSink sink;
+        paint_frame(*scene, sink);
+        counter.calls = 0;
+        counter.counting = true;
+        for (int i = 0; i < 4; ++i) {
+            scene->view.view_distance = 1024 + 40 * i;
+            paint_frame(*scene, sink);
+        }
+        counter.counting = false;
+        EXPECT_EQ(counter.calls, 0) << turn;
     }
 }
 

@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -459,8 +460,10 @@ TEST_F(AuthorPage, TheChosenPageIsShown) {
     }
 }
 
-// The example in docs/: it loads without a warning and its picture lies on the page
-// pixel for pixel, from its IMAGE's top-left corner at (360, 54).
+// The example in docs/: it loads without a warning, its picture lies on the page pixel
+// for pixel, from its IMAGE's top-left corner at (360, 54), and its caption, in the
+// bold serif file beside it, stands white and centred on the strip from (348, 234) to
+// (552, 261), as the guide says.
 TEST_F(AuthorPage, TheDocumentedExampleShowsItsPicture) {
     const std::string example = std::string(ZEMBRIK_SOURCE_DIR) + "/docs/example/";
     StdFileAccess files;
@@ -481,6 +484,21 @@ TEST_F(AuthorPage, TheDocumentedExampleShowsItsPicture) {
                 wrong += at(page, 360 + x, 54 + y) !=
                          hills.pixels[storage_index(hills.width, hills.height, x, y)];
         EXPECT_EQ(wrong, 0);
+        int32_t left = INT32_MAX, right = -1, outside = 0;
+        for (int32_t y = 0; y < page.height; ++y)
+            for (int32_t x = 0; x < page.width; ++x) {
+                if (at(page, x, y) != 0x00FFFFFFu) continue; // the caption's full ink
+                if (x < 348 || x >= 552 || y < 234 || y >= 261) {
+                    ++outside;
+                    continue;
+                }
+                left = std::min(left, x);
+                right = std::max(right, x);
+            }
+        EXPECT_EQ(outside, 0);
+        ASSERT_GE(right, 0) << "no caption";
+        EXPECT_GT(right - left, 100) << "thirteen characters at 20 pixels";
+        EXPECT_LE(std::abs((left - 348) - (551 - right)), 2) << left << ".." << right;
     });
     EXPECT_EQ(r.code, 0);
     EXPECT_EQ(r.messages, "");

@@ -2,6 +2,7 @@
 // saved in place, renamed over, half-written and removed.
 #include "app_harness.h"
 #include "author_files.h"
+#include "resources/fonts/carried_fonts.h"
 #include "shell/live_reload.h"
 
 #include <gtest/gtest.h>
@@ -323,6 +324,31 @@ TEST_F(LiveReloadRun, APictureThatAppearsLaterIsShown) {
     });
     EXPECT_EQ(lines_with(messages.text, "cannot read picture file"), 1u) << messages.text;
     EXPECT_EQ(lines_with(messages.text, "reloaded"), 1u) << messages.text;
+}
+
+TEST_F(LiveReloadRun, AFontFileSavedBesideThePageIsShown) {
+    folder.write("page.txt", "<PAGES>1</PAGES><FONT f>face.ttf,40</FONT><STRING s>Hg</STRING>"
+                             "<TEXT s>1,100,100,600,1,f,300,0h,0h,LEFT,NO,NO,NO,NO,NO,NO</TEXT>");
+    const auto bytes = [](int face) {
+        const std::span<const uint8_t> b = carried_faces()[static_cast<std::size_t>(face)].bytes;
+        return std::string(b.begin(), b.end());
+    };
+    run([&](HeadlessPort& p, Application& app) {
+        ASSERT_EQ(app.scene.texts.blocks.size(), 1u);
+        EXPECT_EQ(app.scene.texts.blocks[0].size, 16 * 64) << "the default, for a missing file";
+        folder.write("face.ttf", bytes(1)); // serif
+        p.advance(1000);
+        ASSERT_EQ(app.scene.texts.blocks.size(), 1u);
+        EXPECT_EQ(std::filesystem::path(app.scene.texts.blocks[0].face_source),
+                  std::filesystem::path(folder.path("face.ttf")));
+        const std::vector<uint8_t> serif = app.scene.texts.blocks[0].layout.mask.alpha;
+        folder.write("face.ttf", bytes(2)); // mono, saved over it
+        p.advance(1000);
+        ASSERT_EQ(app.scene.texts.blocks.size(), 1u);
+        EXPECT_NE(app.scene.texts.blocks[0].layout.mask.alpha, serif);
+    });
+    EXPECT_EQ(lines_with(messages.text, "no font file beside the page"), 1u) << messages.text;
+    EXPECT_EQ(lines_with(messages.text, "reloaded"), 2u) << messages.text;
 }
 
 TEST_F(LiveReloadRun, APictureThatTurnsBadKeepsTheLastGoodOneAndSaysSo) {

@@ -55,7 +55,7 @@ endforeach()
 file(READ ${WORK}/LICENCES.txt licences)
 foreach(says "winpthreads" "MinGW-w64 runtime" "GCC Runtime Library Exception" "libpng"
              "PNG Reference Library License" "libjpeg-turbo" "Independent JPEG Group" "zlib"
-             "Jean-loup Gailly")
+             "Jean-loup Gailly" "FreeType" "HarfBuzz" "DejaVu")
     if(NOT licences MATCHES "${says}")
         message(FATAL_ERROR "LICENCES.txt does not give the notice of ${says}")
     endif()

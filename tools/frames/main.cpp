@@ -9,8 +9,10 @@
 #include "render/scene_setup.h"
 #include "resources/bitmaps/embedded_bitmaps.h"
 #include "resources/bitmaps/picture_decoder.h"
+#include "resources/fonts/carried_fonts.h"
 #include "resources/resource_table.h"
 #include "shell/app.h"
+#include "shell/author_fonts.h"
 #include "shell/author_pictures.h"
 #include "shell/clip_lookup.h"
 #include "shell/page_file.h"
@@ -80,14 +82,17 @@ int run(const FrameOptions& o) {
     auto scene = std::make_unique<Scene>();
     scene->page = o.launch.page;
     if (path.empty()) {
-        set_up_scene(*scene, publication, embedded);
+        CarriedFonts carried;
+        set_up_scene(*scene, publication, embedded, carried);
     } else {
         // A page file's pictures lie beside it; its warnings read as zembrik-inspect's.
         CollectingSink sink;
         FilePictureDecoder decoder;
         AuthorPictures pictures(scene->publication(), page_folder(path), files, decoder, embedded,
                                 sink);
-        set_up_scene(*scene, publication, pictures, &sink);
+        CarriedFonts carried;
+        AuthorFonts fonts(page_folder(path), files, carried);
+        set_up_scene(*scene, publication, pictures, fonts, &sink);
         const std::string lines = warning_lines(path, scene->publication().text(), sink.warnings);
         std::fwrite(lines.data(), 1, lines.size(), stderr);
     }

@@ -10,11 +10,14 @@
 #include "render/scene_setup.h"
 #include "resources/bitmaps/embedded_bitmaps.h"
 #include "resources/bitmaps/picture_decoder.h"
+#include "resources/fonts/carried_fonts.h"
 #include "resources/resource_table.h"
+#include "shell/author_fonts.h"
 #include "shell/author_pictures.h"
 #include "shell/command_line.h"
 #include "shell/page_file.h"
 #include "tools/inspect/inspect_json.h"
+#include "tools/inspect/inspect_texts.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -90,7 +93,8 @@ int main(int argc, char** argv) {
                "bad usage. FILE holds at most " +
                std::to_string(zembrik::MAX_PUBLICATION_BYTES) + " bytes (" +
                std::to_string(zembrik::MAX_PUBLICATION_BYTES >> 20) +
-               " MiB); a larger one is refused with exit code 2.");
+               " MiB); a larger one is refused with exit code 2.\n\n" +
+               zembrik::text_limits_help());
     const std::vector<std::string> arguments = zembrik::program_arguments(argc, argv);
     const std::vector<std::string_view> args(arguments.begin(), arguments.end());
     if (const auto code =
@@ -130,10 +134,21 @@ int main(int argc, char** argv) {
                                  no_bitmaps);
     if (path) check_pictures(*scene, file, sink);
     const zembrik::Publication& pub = scene->publication();
+    // The texts as the viewer lays them out, in the faces beside the file.
+    zembrik::StdFileAccess font_files;
+    zembrik::CarriedFonts carried;
+    zembrik::AuthorFonts fonts(path ? zembrik::page_folder(path) : std::string(), font_files,
+                               carried);
+    const std::string texts = zembrik::texts_json(pub, fonts, sink);
 
     const std::string warnings = zembrik::warning_lines(name, pub.text(), sink.warnings);
     std::fwrite(warnings.data(), 1, warnings.size(), stderr);
-    const std::string json = zembrik::publication_json(pub);
+    std::string json = zembrik::publication_json(pub);
+    // One more member of the document: its closing brace moves past it.
+    const std::size_t close = json.rfind('}');
+    // Only a publication with texts has it, so one without reads as it always did.
+    if (close != std::string::npos && pub.table(zembrik::TEXT_TABLE).count > 0)
+        json.insert(close, ", \"texts\": " + texts);
     std::fwrite(json.data(), 1, json.size(), stdout);
     return strict && !sink.warnings.empty() ? 1 : 0;
 }
