@@ -33,8 +33,8 @@ ctest --preset asan -j "$jobs"
 cmake --preset fuzz
 cmake --build --preset fuzz -j "$jobs"
 shopt -s nullglob
-# Each fuzzer runs fuzz_seconds: with the six of them (publication, raster, clip,
-# picture, DIB, command lines) and the default 60 s, six minutes of the CI budget.
+# Each fuzzer runs fuzz_seconds: with the seven of them (publication, raster, clip,
+# picture, DIB, command lines, text) and the default 60 s, seven minutes of the CI budget.
 fuzzers=0
 for fuzzer in build/fuzz/fuzz/*/fuzz_*; do
     [ -x "$fuzzer" ] || continue
