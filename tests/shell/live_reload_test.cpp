@@ -270,22 +270,6 @@ TEST_F(LiveReloadRun, AHalfWrittenPageKeepsTheLastGoodOneAndSaysSoOnce) {
     EXPECT_EQ(lines_with(messages.text, "reloaded"), 1u) << messages.text;
 }
 
-TEST_F(LiveReloadRun, AnUnreadablePageKeepsTheLastGoodOneAndSaysSoOnce) {
-    run([&](HeadlessPort& p, Application& app) {
-        folder.remove("page.txt");
-        p.advance(3000);
-        EXPECT_EQ(box_pixel(app), 0xFF0000u);
-        EXPECT_EQ(app.scene.composition.image_surface_count, 1);
-        folder.write("page.txt", box_page("00FF00"));
-        p.advance(1000);
-        EXPECT_EQ(box_pixel(app), 0x00FF00u);
-    });
-    EXPECT_EQ(messages.text, "zembrik: cannot read " + folder.path("page.txt") +
-                                 "; keeping the last good page\n"
-                                 "zembrik: reloaded " +
-                                 folder.path("page.txt") + "\n");
-}
-
 // A save that makes the page too large (and one that reloads the page with images
 // past the budget) keeps the viewer running: the last good page, or the new one with
 // those images undrawn, never an exception out of the reload.
@@ -394,21 +378,41 @@ TEST_F(LiveReloadRun, APictureThatTurnsBadKeepsTheLastGoodOneAndSaysSo) {
     }
 }
 
-TEST_F(LiveReloadRun, APageOverTheSizeLimitKeepsTheLastGoodOneAndSaysSoOnce) {
-    run([&](HeadlessPort& p, Application& app) {
-        folder.write("page.txt", box_page("00FF00") + std::string(MAX_PUBLICATION_BYTES, ' '));
-        p.advance(3000);
-        EXPECT_EQ(box_pixel(app), 0xFF0000u);
-        EXPECT_EQ(app.scene.composition.image_surface_count, 1);
-        folder.write("page.txt", box_page("00FF00"));
-        p.advance(1000);
-        EXPECT_EQ(box_pixel(app), 0x00FF00u);
-    });
-    EXPECT_EQ(messages.text, "zembrik: " + folder.path("page.txt") +
-                                 " is larger than the largest publication, 4194304 bytes; "
-                                 "keeping the last good page\n"
-                                 "zembrik: reloaded " +
-                                 folder.path("page.txt") + "\n");
+// A page that cannot be read, or that grew past the largest publication, leaves the
+// last good page shown and is said once; the next good save shows again.
+TEST_F(LiveReloadRun, APageThatCannotBeShownKeepsTheLastGoodOneAndSaysSoOnce) {
+    struct Case {
+        const char* what;
+        std::function<void(AuthorFolder&)> spoil;
+        const char* before_path;
+        const char* after_path;
+    };
+    const Case cases[] = {
+        {"missing", [](AuthorFolder& f) { f.remove("page.txt"); }, "zembrik: cannot read ",
+         "; keeping the last good page\n"},
+        {"past the size limit",
+         [](AuthorFolder& f) {
+             f.write("page.txt", box_page("00FF00") + std::string(MAX_PUBLICATION_BYTES, ' '));
+         },
+         "zembrik: ",
+         " is larger than the largest publication, 4194304 bytes; keeping the last good page\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetUp();
+        messages.text.clear();
+        run([&](HeadlessPort& p, Application& app) {
+            c.spoil(folder);
+            p.advance(3000);
+            EXPECT_EQ(box_pixel(app), 0xFF0000u);
+            EXPECT_EQ(app.scene.composition.image_surface_count, 1);
+            folder.write("page.txt", box_page("00FF00"));
+            p.advance(1000);
+            EXPECT_EQ(box_pixel(app), 0x00FF00u);
+        });
+        EXPECT_EQ(messages.text, c.before_path + folder.path("page.txt") + c.after_path +
+                                     "zembrik: reloaded " + folder.path("page.txt") + "\n");
+    }
 }
 
 TEST_F(LiveReloadRun, AnEmptyPageFileIsAWarning) {
