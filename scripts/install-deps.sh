@@ -51,22 +51,40 @@ export DEBIAN_FRONTEND=noninteractive
 if ! dpkg --print-foreign-architectures | grep -qx i386; then
     "${as_root[@]}" dpkg --add-architecture i386
 fi
-# Source packages come from the same archive as the binary ones.
+# Source packages come from the archives the machine already installs from: each of its
+# "deb" entries again as "deb-src" (deb822 stanzas and one-line entries alike).
 src_list=/etc/apt/sources.list.d/zembrik-deb-src.sources
+deb_src_entries() {
+    local f
+    for f in /etc/apt/sources.list.d/*.sources; do
+        [ -f "$f" ] && [ "$f" != "$src_list" ] || continue
+        awk 'BEGIN { RS = ""; ORS = "\n\n" }
+             $0 ~ /(^|\n)Types:([^\n]*[ \t])?deb([ \t]|\n|$)/ {
+                 sub(/Types:[^\n]*/, "Types: deb-src"); print }' "$f"
+    done
+    local list
+    for list in /etc/apt/sources.list /etc/apt/sources.list.d/*.list; do
+        [ -f "$list" ] || continue
+        sed -n 's/^[[:space:]]*deb[[:space:]]\+\(.*\)$/\1/p' "$list" | while read -r line; do
+            local options="" rest=$line
+            if [[ $line == \[* ]]; then
+                options=${line%%]*}; options=${options#[}; rest=${line#*] }
+            fi
+            read -r uri suite components <<<"$rest"
+            printf 'Types: deb-src\nURIs: %s\nSuites: %s\nComponents: %s\n' "$uri" "$suite" "$components"
+            [[ $options == *signed-by=* ]] &&
+                printf 'Signed-By: %s\n' "$(sed 's/.*signed-by=\([^ ]*\).*/\1/' <<<"$options")"
+            printf '\n'
+        done
+    done
+}
 if [ ${#missing_sources[@]} -gt 0 ] && [ ! -f "$src_list" ]; then
-    "${as_root[@]}" tee "$src_list" >/dev/null <<'SOURCES'
-Types: deb-src
-URIs: http://deb.debian.org/debian
-Suites: bookworm bookworm-updates
-Components: main
-Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg
-
-Types: deb-src
-URIs: http://deb.debian.org/debian-security
-Suites: bookworm-security
-Components: main
-Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg
-SOURCES
+    entries=$(deb_src_entries)
+    if [ -z "$entries" ]; then
+        echo "install-deps: no Debian archive found in /etc/apt to take source packages from" >&2
+        exit 1
+    fi
+    printf '%s\n' "$entries" | "${as_root[@]}" tee "$src_list" >/dev/null
 fi
 "${as_root[@]}" apt-get update -q
 if [ ${#missing[@]} -gt 0 ]; then
