@@ -253,7 +253,7 @@ class HeadlessPort final : public Port {
     WindowRole focus_ = WindowRole::panel;
 
     AboutBoxSpec about_spec_;
-    std::array<std::string, 8> about_texts_; // the spec's texts, kept while it is open
+    std::array<std::string, 8> about_texts_; // the About box's texts, kept while it is open
     bool about_open_ = false;
 
     bool loop_running_ = false;
